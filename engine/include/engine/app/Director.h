@@ -1,0 +1,143 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+class AudioEngine;
+class MessageBox;
+class Random48;
+class Renderer;
+class Scene;
+class SettingsStore;
+class WallClock;
+class WritableDir;
+
+// The platform services the engine hands out, picked once at start-up (real or quiet ones).
+struct Services {
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Random48> random;
+    std::unique_ptr<WallClock> clock;
+    std::unique_ptr<MessageBox> messageBox;
+    std::unique_ptr<WritableDir> writableDir;
+    std::string resourceDir;
+    Services();
+    ~Services();
+    Services(Services&&) noexcept;
+    Services& operator=(Services&&) noexcept;
+};
+
+// Runs the scenes: one frame delivers queued input, runs timers, updates and actions (unless paused),
+// swaps in a requested scene, draws, and drains the autorelease pool.
+class Director {
+public:
+    static Director* get();
+
+    // Services.
+    void setServices(Services services);
+    Services& services() { return services_; }
+    AudioEngine& audio();
+    SettingsStore& settings();
+    Random48& random();
+    WallClock& clock();
+    MessageBox& messageBox();
+    WritableDir& writableDir();
+    const std::string& resourceDir() const { return services_.resourceDir; }
+    std::string resourcePath(const std::string& file) const;
+
+    // Surface and design resolution (fixed height: the visible width follows the surface's aspect).
+    void setSurfaceSize(int widthPixels, int heightPixels);
+    bool hasSurface() const { return hasSurface_; }
+    int surfaceWidth() const { return surfaceWidth_; }
+    int surfaceHeight() const { return surfaceHeight_; }
+    void setDesignResolution(float width, float height);
+    Size getVisibleSize() const { return visibleSize_; }
+    Size getWinSize() const { return visibleSize_; }
+    // Pixels per design point.
+    float contentScale() const;
+    Point pixelsToDesign(float xPixels, float yPixelsFromTop) const;
+    void setDisplayStats(bool) {}
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+
+    // Scenes. Replacement happens at the frame's scene point, never inside a handler.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    Scene* pendingScene() const { return next_.get(); }
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Ends the application: the running scene exits and the loop stops.
+    void end();
+    bool hasEnded() const { return ended_; }
+
+    // Input, queued by the platform layer and delivered at the start of the next frame.
+    void queueTouchBegan(int id, Point location);
+    void queueTouchMoved(int id, Point location);
+    void queueTouchEnded(int id, Point location);
+    void queueTouchCancelled(int id, Point location);
+    void queueBackKey();
+    void queueMenuKey();
+    void queueAcceleration(const Acceleration& sample);
+    // Work handed over from another thread or a host call, run at the start of the next frame.
+    void queueTask(std::function<void()> task);
+
+    // One frame of dt seconds. Does nothing while the animation is stopped.
+    void drawFrame(float dt);
+    // Draws the running scene once, without advancing time.
+    void drawScene();
+    long frameCount() const { return frames_; }
+    double totalTime() const { return totalTime_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actions() { return actions_; }
+    TouchDispatcher& touches() { return touches_; }
+    KeyDispatcher& keys() { return keys_; }
+
+    // Tears everything down as at process end: scenes exit, queues, timers and actions are cleared.
+    void reset();
+
+private:
+    Director();
+    void deliverInput();
+    void swapScene();
+
+    Services services_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    KeyDispatcher keys_;
+    std::deque<std::function<void()>> input_;
+    std::deque<std::function<void()>> tasks_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    Renderer* renderer_ = nullptr;
+    Size designSize_{1340, 640};
+    Size visibleSize_{1340, 640};
+    int surfaceWidth_ = 1340;
+    int surfaceHeight_ = 640;
+    bool hasSurface_ = false;
+    double animationInterval_ = 1.0 / 60;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    long frames_ = 0;
+    double totalTime_ = 0;
+};
+
+} // namespace engine

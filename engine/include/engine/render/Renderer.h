@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+// A vertex in surface pixels (origin top left, y down), with its colour and texture coordinates.
+struct Vertex {
+    float x = 0;
+    float y = 0;
+    Color4 color;
+    float u = 0;
+    float v = 0;
+};
+
+// What nodes draw through. Consecutive triangles of one texture may be merged by the implementation.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame() = 0;
+    virtual void endFrame() = 0;
+    // Maps design points (origin bottom left, y up) to surface pixels.
+    virtual Affine designToSurface() const = 0;
+    // Triangles (count a multiple of 3); a null texture draws solid colour.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int count) = 0;
+    // Clip rectangles in surface pixels; nested clips intersect.
+    virtual void pushClip(Rect pixels) = 0;
+    virtual void popClip() = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Pixels of one image, kept in memory so that sizes are known without a renderer; the renderer
+// uploads them on first use.
+class Texture : public Ref {
+public:
+    // A PNG file; null (and one log line naming it) when missing or unreadable.
+    static Texture* createFromFile(const std::string& path);
+    // Straight (not premultiplied) RGBA rows, top row first.
+    static Texture* createFromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    ~Texture() override;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::string& path() const { return path_; }
+
+    // Renderer-owned upload of these pixels; the renderer sets and frees it.
+    void* uploaded = nullptr;
+    void (*freeUploaded)(void*) = nullptr;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+};
+
+} // namespace engine

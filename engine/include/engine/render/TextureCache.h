@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Textures by resource file name, loaded once.
+class TextureCache {
+public:
+    static TextureCache& shared();
+    // Loaded from the director's resource folder; null when it cannot be read (logged once per name).
+    Texture* get(const std::string& file);
+    // Drops the textures nothing else holds.
+    void removeUnused();
+    void clear();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/app/Director.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Director* Director::get() {
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director() = default;
+
+void Director::setServices(Services services) { services_ = std::move(services); }
+
+AudioEngine& Director::audio() { return *services_.audio; }
+SettingsStore& Director::settings() { return *services_.settings; }
+Random48& Director::random() { return *services_.random; }
+WallClock& Director::clock() { return *services_.clock; }
+MessageBox& Director::messageBox() { return *services_.messageBox; }
+WritableDir& Director::writableDir() { return *services_.writableDir; }
+
+std::string Director::resourcePath(const std::string& file) const {
+    if (services_.resourceDir.empty() || (!file.empty() && file[0] == '/')) {
+        return file;
+    }
+    return services_.resourceDir + "/" + file;
+}
+
+void Director::setSurfaceSize(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        Log::warning(Log::format("surface size %dx%d ignored", widthPixels, heightPixels));
+        return;
+    }
+    surfaceWidth_ = widthPixels;
+    surfaceHeight_ = heightPixels;
+    hasSurface_ = true;
+    setDesignResolution(designSize_.width, designSize_.height);
+}
+
+void Director::setDesignResolution(float width, float height) {
+    designSize_ = Size(width, height);
+    float scale = static_cast<float>(surfaceHeight_) / height;
+    visibleSize_ = Size(static_cast<float>(surfaceWidth_) / scale, height);
+}
+
+float Director::contentScale() const { return static_cast<float>(surfaceHeight_) / visibleSize_.height; }
+
+Point Director::pixelsToDesign(float xPixels, float yPixelsFromTop) const {
+    float scale = contentScale();
+    return {xPixels / scale, (static_cast<float>(surfaceHeight_) - yPixelsFromTop) / scale};
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    next_ = scene;
+    swapScene();
+}
+
+void Director::replaceScene(Scene* scene) { next_ = scene; }
+
+void Director::swapScene() {
+    RefPtr<Scene> old = running_;
+    RefPtr<Scene> incoming = next_;
+    next_.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = incoming;
+    if (incoming) {
+        incoming->onEnter();
+        incoming->onEnterFinished();
+    }
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::end() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+    next_.reset();
+}
+
+void Director::queueTouchBegan(int id, Point p) {
+    input_.push_back([this, id, p] { touches_.touchBegan(id, p); });
+}
+void Director::queueTouchMoved(int id, Point p) {
+    input_.push_back([this, id, p] { touches_.touchMoved(id, p); });
+}
+void Director::queueTouchEnded(int id, Point p) {
+    input_.push_back([this, id, p] { touches_.touchEnded(id, p); });
+}
+void Director::queueTouchCancelled(int id, Point p) {
+    input_.push_back([this, id, p] { touches_.touchCancelled(id, p); });
+}
+void Director::queueBackKey() {
+    input_.push_back([this] { keys_.backKey(); });
+}
+void Director::queueMenuKey() {
+    input_.push_back([this] { keys_.menuKey(); });
+}
+void Director::queueAcceleration(const Acceleration& sample) {
+    input_.push_back([this, sample] { keys_.acceleration(sample); });
+}
+void Director::queueTask(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+
+void Director::deliverInput() {
+    // Events queued by a handler wait for the next frame.
+    std::deque<std::function<void()>> tasks;
+    tasks.swap(tasks_);
+    for (auto& task : tasks) {
+        task();
+    }
+    std::deque<std::function<void()>> events;
+    events.swap(input_);
+    for (auto& event : events) {
+        event();
+    }
+}
+
+void Director::drawFrame(float dt) {
+    if (!animating_ || ended_) {
+        return;
+    }
+    deliverInput();
+    if (!paused_) {
+        scheduler_.tick(dt);
+        actions_.tick(dt);
+    }
+    if (next_) {
+        swapScene();
+    }
+    drawScene();
+    ++frames_;
+    totalTime_ += dt;
+    AutoreleasePool::shared().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !running_) {
+        return;
+    }
+    renderer_->beginFrame();
+    running_->visit(*renderer_, renderer_->designToSurface());
+    renderer_->endFrame();
+}
+
+void Director::reset() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+    next_.reset();
+    input_.clear();
+    tasks_.clear();
+    touches_.clear();
+    keys_.clear();
+    scheduler_.clear();
+    actions_.clear();
+    AutoreleasePool::shared().drain();
+    paused_ = false;
+    animating_ = true;
+    ended_ = false;
+    frames_ = 0;
+    totalTime_ = 0;
+}
+
+} // namespace engine

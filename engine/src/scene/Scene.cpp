@@ -1,0 +1,14 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/app/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+
+bool Scene::init() {
+    setContentSize(Director::get()->getVisibleSize());
+    return true;
+}
+
+} // namespace engine
