@@ -1,0 +1,21 @@
+#include "engine/app/Application.h"
+
+namespace engine {
+
+namespace {
+Application* currentApplication = nullptr;
+}
+
+Application::Application() { currentApplication = this; }
+
+Application::~Application() {
+    if (currentApplication == this) {
+        currentApplication = nullptr;
+    }
+}
+
+Application* Application::current() { return currentApplication; }
+
+bool Application::run() { return onLaunch(); }
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/Random48.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/WritableDir.h"
+
+namespace engine {
+
+Services::Services() = default;
+Services::~Services() = default;
+Services::Services(Services&&) noexcept = default;
+Services& Services::operator=(Services&&) noexcept = default;
+
+} // namespace engine
