@@ -74,6 +74,9 @@ void Director::swapScene() {
         old->cleanup();
     }
     running_ = incoming;
+    if (incoming && sceneObserver_) {
+        sceneObserver_(incoming.get());
+    }
     if (incoming) {
         incoming->onEnter();
         incoming->onEnterFinished();
@@ -160,12 +163,12 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-void Director::reset() {
-    if (running_) {
+void Director::reset(bool runExitHandlers) {
+    if (running_ && runExitHandlers) {
         running_->onExit();
         running_->cleanup();
-        running_.reset();
     }
+    running_.reset();
     next_.reset();
     input_.clear();
     tasks_.clear();

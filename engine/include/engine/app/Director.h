@@ -109,8 +109,11 @@ public:
     TouchDispatcher& touches() { return touches_; }
     KeyDispatcher& keys() { return keys_; }
 
-    // Tears everything down as at process end: scenes exit, queues, timers and actions are cleared.
-    void reset();
+    // Tears everything down: queues, timers and actions are cleared. With exit handlers the running scene
+    // exits as on a normal end; without, it is dropped as a killed process would drop it.
+    void reset(bool runExitHandlers = true);
+    // Told each time a scene becomes the running one, before it enters.
+    void setSceneObserver(std::function<void(Scene*)> observer) { sceneObserver_ = std::move(observer); }
 
 private:
     Director();
@@ -118,6 +121,7 @@ private:
     void swapScene();
 
     Services services_;
+    std::function<void(Scene*)> sceneObserver_;
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;

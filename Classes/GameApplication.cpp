@@ -1,0 +1,68 @@
+#include "GameApplication.h"
+
+#include "GameConfig.h"
+#include "LevelControler.h"
+#include "MainScene.h"
+#include "VoiceUtil.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/FrameCache.h"
+#include "engine/scene/Scene.h"
+
+using engine::Director;
+
+GameApplication::~GameApplication() = default;
+
+bool GameApplication::onLaunch() {
+    Director* director = Director::get();
+    director->setDesignResolution(1340, 640);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    VoiceUtil::loadEffect("common_click.mp3");
+    VoiceUtil::loadEffect("common_ failure.mp3");
+    VoiceUtil::loadEffect("common_win.mp3");
+    for (const char* sheet : {"UIResoure2.plist", "level_image.plist", "level_scene.plist", "aboutscene.plist"}) {
+        engine::FrameCache::shared().addSheet(sheet);
+    }
+    engine::Scene* first =
+        hasStartLevel_ ? LevelControler::shareControler()->getSceneByTag(startLevel_) : MainScene::scene();
+    director->runWithScene(first);
+    return true;
+}
+
+void GameApplication::onBackground() {
+    Director* director = Director::get();
+    director->stopAnimation();
+    if (director->audio().isMusicPlaying()) {
+        director->audio().pauseMusic();
+    }
+    director->audio().pauseAllEffects();
+    GameConfig* config = GameConfig::shareConfig();
+    if (config->getStrangerDied()) {
+        config->setEnterBackground(true);
+    }
+}
+
+void GameApplication::onForeground() {
+    Director* director = Director::get();
+    director->startAnimation();
+    GameConfig* config = GameConfig::shareConfig();
+    if (config->getIsPause()) {
+        director->pause();
+        config->setIsPause(true);
+        VoiceUtil::pauseBackgroundMusic();
+        VoiceUtil::pauseAllEffect();
+    } else if (config->getIsMute4Effect() || config->getIsMute4BackgroundMusic()) {
+        config->setIsMute4BackgroundMusic(true);
+        config->setIsMute4Effect(true);
+        VoiceUtil::pauseBackgroundMusic();
+        VoiceUtil::pauseAllEffect();
+    } else {
+        config->setIsMute4BackgroundMusic(false);
+        config->setIsMute4Effect(false);
+        director->resume();
+        config->setIsPause(false);
+        VoiceUtil::resumeBackgroundMusic();
+        VoiceUtil::resumeAllEffect();
+    }
+}

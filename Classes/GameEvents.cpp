@@ -1,0 +1,28 @@
+#include "GameEvents.h"
+
+namespace {
+GameEvents::Listener& listener() {
+    static GameEvents::Listener current;
+    return current;
+}
+} // namespace
+
+void GameEvents::setListener(Listener value) { listener() = std::move(value); }
+
+void GameEvents::dialogShown(const std::string& kind, const std::string& text) {
+    if (listener().dialog) {
+        listener().dialog(kind, text);
+    }
+}
+
+void GameEvents::panelMessageShown(const std::string& text) {
+    if (listener().panelMessage) {
+        listener().panelMessage(text);
+    }
+}
+
+void GameEvents::coinsAnimated(int change) {
+    if (listener().coins) {
+        listener().coins(change);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What the game shows the player, told to whoever listens (the headless runner writes it out).
+class GameEvents {
+public:
+    struct Listener {
+        std::function<void(const std::string& kind, const std::string& text)> dialog;
+        std::function<void(const std::string& text)> panelMessage;
+        std::function<void(int change)> coins;
+    };
+
+    static void setListener(Listener listener);
+    static void dialogShown(const std::string& kind, const std::string& text);
+    static void panelMessageShown(const std::string& text);
+    static void coinsAnimated(int change);
+};

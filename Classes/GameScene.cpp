@@ -1,0 +1,240 @@
+#include "GameScene.h"
+
+#include "GameConfig.h"
+#include "GameEvents.h"
+#include "JniUtil.h"
+#include "LevelControler.h"
+#include "LevelSelectorScene.h"
+#include "MainScene.h"
+#include "ModalLayer4GameOver.h"
+#include "ModalLayer4GameWin.h"
+#include "ModalLayer4Menu.h"
+#include "PanelLayer.h"
+#include "SurfaceLayer.h"
+#include "VoiceUtil.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Random48.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/Label.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+using engine::Director;
+using engine::Log;
+
+namespace {
+constexpr int ActorsZ = 0;
+constexpr int PanelZ = 100;
+constexpr int DialogZ = 900;
+constexpr int SurfaceZ = 1000;
+} // namespace
+
+bool GameScene::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    panelLayer = PanelLayer::create();
+    addChild(panelLayer, PanelZ);
+    addChild(SurfaceLayer::create(), SurfaceZ);
+    menuLayer = nullptr;
+    isTouchAvailable = true;
+    texturePlistName.clear();
+    isGameOver = false;
+    actors = nullptr;
+    menuIsShow = false;
+    setMessages({});
+    Director::get()->random().seed(static_cast<long>(Director::get()->clock().now()));
+    setKeysEnabled(true);
+    JniUtil::send("ad", "checkAdWallScore");
+    return true;
+}
+
+bool GameScene::initWithTextureName(const char* name) {
+    if (!GameScene::init()) {
+        return false;
+    }
+    if (name) {
+        // Any length: the names are built as strings, not in a fixed buffer.
+        setTexturePlistName(std::string(name) + ".plist");
+        setTexturePngName(std::string(name) + ".png");
+    }
+    return true;
+}
+
+void GameScene::onEnter() {
+    engine::Layer::onEnter();
+    if (!texturePlistName.empty()) {
+        engine::FrameCache::shared().addSheet(texturePlistName);
+        Log::info(Log::format("装载：%s", texturePlistName.c_str()));
+    }
+    if (!texturePngName.empty()) {
+        setActors(engine::SpriteBatch::create(texturePngName, 29));
+        addChild(actors, ActorsZ);
+        Log::info(Log::format("批量绘制：%s", texturePngName.c_str()));
+    }
+    initScene();
+    LevelControler::shareControler()->setCurrentLevelTag(getLevelTag());
+}
+
+void GameScene::onExit() {
+    engine::Layer::onExit();
+    if (!texturePlistName.empty()) {
+        engine::FrameCache::shared().removeSheet(texturePlistName);
+        Log::info(Log::format("销毁：%s", texturePlistName.c_str()));
+        if (actors) {
+            removeChild(actors, true);
+            actors = nullptr;
+        }
+    }
+    stopUpdate();
+    engine::TextureCache::shared().removeUnused();
+    thaw();
+    VoiceUtil::stopBackgroundMusic(true);
+    VoiceUtil::stopAllEffect();
+}
+
+bool GameScene::onTouchBegan(engine::Touch&) {
+    if (GameConfig::shareConfig()->getIsPause()) {
+        return false;
+    }
+    return getIsTouchAvailable();
+}
+
+void GameScene::onBackKey() {
+    if (getMenuIsShow()) {
+        hideMenu();
+    } else if (!getIsGameOver()) {
+        showMenu();
+    }
+}
+
+void GameScene::onMenuKey() {
+    if (!getMenuIsShow() && !getIsGameOver()) {
+        showMenu();
+    }
+}
+
+bool GameScene::checkTouch(engine::Touch& touch, engine::Node* node, float, float) {
+    if (!node) {
+        return false;
+    }
+    engine::Point p = convertToNodeSpace(touch.getLocation());
+    engine::Size size = node->getContentSize();
+    engine::Point centre = node->getPosition();
+    engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    return box.contains(p);
+}
+
+void GameScene::gameWin(engine::Node*, const char* text) {
+    if (pGameWin) {
+        return;
+    }
+    VoiceUtil::stopBackgroundMusic(true);
+    stopUpdate();
+    pGameWin = ModalLayer4GameWin::create();
+    addChild(pGameWin, DialogZ);
+    if (text) {
+        pGameWin->getMessageLabel()->setString(text);
+    }
+    GameEvents::dialogShown("win", pGameWin->getMessageLabel()->getString());
+    LevelControler* levels = LevelControler::shareControler();
+    if (levels->getCurrentLevelTag() == levels->getLastLevelTag()) {
+        levels->setLastLevelTag(levels->getCurrentLevelTag() + 1);
+        GameConfig::shareConfig()->addScore(10);
+    }
+    setIsGameOver(true);
+}
+
+void GameScene::gameOver(engine::Node*, const char* text) {
+    if (pGameWin) {
+        return;
+    }
+    ModalLayer4GameOver* dialog = ModalLayer4GameOver::create();
+    addChild(dialog, DialogZ);
+    if (text) {
+        dialog->getMessageLabel()->setString(text);
+    }
+    GameEvents::dialogShown("over", dialog->getMessageLabel()->getString());
+    VoiceUtil::stopBackgroundMusic(true);
+    stopUpdate();
+    setIsGameOver(true);
+}
+
+void GameScene::showMenu() {
+    if (!menuLayer) {
+        ModalLayer4Menu* menu = ModalLayer4Menu::create();
+        menu->setPosition(0, 0);
+        setMenuLayer(menu);
+    }
+    if (!menuLayer->getParent()) {
+        addChild(menuLayer, DialogZ);
+    }
+    freeze();
+    setMenuIsShow(true);
+    GameEvents::dialogShown("pause", "");
+}
+
+void GameScene::hideMenu() {
+    if (menuLayer) {
+        removeChild(menuLayer, true);
+        setMenuLayer(nullptr);
+    }
+    thaw();
+    setMenuIsShow(false);
+}
+
+void GameScene::gotoNextLevelScene() {
+    int next = getLevelTag() + 1;
+    LevelControler::shareControler()->setCurrentLevelTag(next);
+    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(next));
+    Log::info("GameScene::gotoNextLevelScene 下一关");
+}
+
+void GameScene::restart() {
+    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(getLevelTag()));
+}
+
+void GameScene::gotoHomeScene() {
+    Director::get()->replaceScene(MainScene::scene());
+    Log::info("GameScene::gotoHomeScene 首页");
+}
+
+void GameScene::gotoLevelSelectScene() {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    Director::get()->replaceScene(LevelSelectorScene::scene());
+    Log::info("GameScene::gotoLevelSelectScene 关卡选择");
+}
+
+void GameScene::freeze() {
+    Director::get()->pause();
+    GameConfig::shareConfig()->setIsPause(true);
+    VoiceUtil::pauseBackgroundMusic();
+    VoiceUtil::pauseAllEffect();
+}
+
+void GameScene::thaw() {
+    Director::get()->resume();
+    GameConfig::shareConfig()->setIsPause(false);
+    VoiceUtil::resumeBackgroundMusic();
+    VoiceUtil::resumeAllEffect();
+}
+
+void GameScene::pause() {
+    freeze();
+    Log::info("GameScene::pause 暂停游戏");
+}
+
+void GameScene::resume() {
+    thaw();
+    Log::info("GameScene::resume 恢复游戏");
+}
+
+engine::Size GameScene::winSize() const { return Director::get()->getWinSize(); }
+
+engine::Point GameScene::middle() const {
+    engine::Size size = winSize();
+    return {size.width / 2, size.height / 2};
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/SpriteBatch.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Touch;
+}
+class ModalLayer4Menu;
+class ModalLayer4GameWin;
+class PanelLayer;
+
+// Base of every level: its sheet and actors batch, hint texts, panel, coin animation, pause menu and
+// the two ways a level ends.
+class GameScene : public engine::Layer {
+public:
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch& touch) override;
+    void onTouchMoved(engine::Touch&) override {}
+    void onTouchEnded(engine::Touch&) override {}
+    void onBackKey() override;
+    void onMenuKey() override;
+
+    virtual engine::SpriteBatch* getActors() { return actors; }
+    virtual void setActors(engine::SpriteBatch* batch) { actors = batch; }
+    virtual ModalLayer4Menu* getMenuLayer() { return menuLayer; }
+    virtual void setMenuLayer(ModalLayer4Menu* layer) { menuLayer = layer; }
+    virtual PanelLayer* getPanelLayer() { return panelLayer; }
+    virtual void setPanelLayer(PanelLayer* layer) { panelLayer = layer; }
+    virtual ModalLayer4GameWin* getPGameWin() { return pGameWin; }
+    virtual void setPGameWin(ModalLayer4GameWin* dialog) { pGameWin = dialog; }
+    virtual bool getIsTouchAvailable() { return isTouchAvailable; }
+    virtual void setIsTouchAvailable(bool value) { isTouchAvailable = value; }
+    virtual int getLevelTag() { return levelTag; }
+    virtual void setLevelTag(int tag) { levelTag = tag; }
+    virtual const std::string& getTexturePlistName() { return texturePlistName; }
+    virtual void setTexturePlistName(const std::string& name) { texturePlistName = name; }
+    virtual const std::string& getTexturePngName() { return texturePngName; }
+    virtual void setTexturePngName(const std::string& name) { texturePngName = name; }
+    virtual std::vector<std::string>& getMessages() { return messages; }
+    virtual void setMessages(const std::vector<std::string>& list) { messages = list; }
+    virtual bool getIsGameOver() { return isGameOver; }
+    virtual void setIsGameOver(bool value) { isGameOver = value; }
+    virtual bool getMenuIsShow() { return menuIsShow; }
+    virtual void setMenuIsShow(bool value) { menuIsShow = value; }
+    // Base set-up, then the sheet names NAME.plist and NAME.png; null means no sheet of its own.
+    virtual bool initWithTextureName(const char* name);
+    virtual bool initScene() = 0;
+    virtual void gameOver(engine::Node* node, const char* text);
+    virtual void gameWin(engine::Node* node, const char* text);
+    // Whether the touch lies in the node's box (unscaled content size centred on its position).
+    virtual bool checkTouch(engine::Touch& touch, engine::Node* node, float unusedA = 0, float unusedB = 0);
+
+    void showMenu();
+    void hideMenu();
+    void gotoNextLevelScene();
+    void restart();
+    void gotoHomeScene();
+    void gotoLevelSelectScene();
+    void pause();
+    void resume();
+
+protected:
+    // Pauses or resumes the director, the pause flag and the sound together.
+    void freeze();
+    void thaw();
+    // The window centre, from which the levels place their actors.
+    engine::Point middle() const;
+    engine::Size winSize() const;
+
+    engine::SpriteBatch* actors = nullptr;
+    ModalLayer4Menu* menuLayer = nullptr;
+    PanelLayer* panelLayer = nullptr;
+    ModalLayer4GameWin* pGameWin = nullptr;
+    bool isTouchAvailable = true;
+    int levelTag = 0;
+    std::string texturePlistName;
+    std::string texturePngName;
+    std::vector<std::string> messages;
+    bool isGameOver = false;
+    bool menuIsShow = false;
+};

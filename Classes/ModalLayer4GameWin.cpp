@@ -1,0 +1,91 @@
+#include "ModalLayer4GameWin.h"
+
+#include "GameConfig.h"
+#include "GameScene.h"
+#include "Utils.h"
+#include "VoiceUtil.h"
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Forever.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/app/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/MenuItem.h"
+
+ModalLayer4GameWin* ModalLayer4GameWin::create() { return engine::makeAutoreleased<ModalLayer4GameWin>(); }
+
+bool ModalLayer4GameWin::init() {
+    if (!ModalLayer::init()) {
+        return false;
+    }
+    messageLabel = makeMessageLabel("Game win !!!");
+    return true;
+}
+
+GameScene* ModalLayer4GameWin::level() const { return dynamic_cast<GameScene*>(getParent()); }
+
+void ModalLayer4GameWin::onCreateMenu() {
+    VoiceUtil::pauseAllEffect();
+    VoiceUtil::playEffect("common_win.mp3", false);
+    engine::Point m = middle();
+    float height = engine::Director::get()->getWinSize().height;
+
+    engine::Sprite* panel = engine::Sprite::createWithFrameName("bg.png");
+    panel->setPosition(m);
+    everyactors->addChild(panel, 1);
+    everyactors->setZOrder(1);
+
+    engine::Point caption = m + engine::Point(100, 70);
+    engine::Sprite* text = engine::Sprite::createWithFrameName("text.png");
+    text->setPosition(caption);
+    everyactors->addChild(text, 2);
+
+    engine::Sprite* figure = engine::Sprite::createWithFrameName("win-1.png");
+    figure->setPosition(-100, height / 2);
+    everyactors->addChild(figure, 2);
+    figure->run(engine::EaseBackOut::create(engine::MoveTo::create(1, m + engine::Point(-170, 0))));
+    figure->run(engine::Forever::create(Utils::createFramesAnimate(
+        1, 0.08f, 1, {"win-2.png", "win-3.png", "win-4.png", "win-5.png", "win-6.png", "win-7.png", "win-1.png"})));
+
+    messageLabel->setPosition(caption + engine::Point(30, 20));
+    addChild(messageLabel, 3);
+
+    auto* list = engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
+                                           [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
+    list->setPosition(m + engine::Point(-10, -70));
+    auto* replay = engine::ImageItem::create("restart-1.png", "restart-2.png", [this](engine::Node*) { restart(); });
+    replay->setPosition(m + engine::Point(120, -70));
+    auto* next = engine::ImageItem::create("next-1.png", "next-2.png", [this](engine::Node*) { toNext(); });
+    next->setPosition(m + engine::Point(245, -70));
+    menu->addChild(list);
+    menu->addChild(replay);
+    menu->addChild(next);
+}
+
+namespace {
+void leaveWonLevel() {
+    GameConfig::shareConfig()->setIsPass(false);
+    VoiceUtil::stopAllEffect();
+    VoiceUtil::playEffect("common_click.mp3", false);
+}
+} // namespace
+
+void ModalLayer4GameWin::gotoLevelSelectSceneCallback(engine::Node*) {
+    leaveWonLevel();
+    if (GameScene* scene = level()) {
+        scene->gotoLevelSelectScene();
+    }
+}
+
+void ModalLayer4GameWin::restart() {
+    leaveWonLevel();
+    if (GameScene* scene = level()) {
+        scene->restart();
+    }
+}
+
+void ModalLayer4GameWin::toNext() {
+    leaveWonLevel();
+    if (GameScene* scene = level()) {
+        scene->gotoNextLevelScene();
+    }
+}

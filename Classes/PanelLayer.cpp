@@ -1,0 +1,163 @@
+#include "PanelLayer.h"
+
+#include "GameConfig.h"
+#include "GameEvents.h"
+#include "GameScene.h"
+#include "JniUtil.h"
+#include "VoiceUtil.h"
+#include "engine/actions/Call.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+namespace {
+constexpr int MessageFrameTag = 1;
+constexpr const char* NoMoreHints = "木有提示了,SB,\n提示到这份儿了,\n还不知道怎么过关？";
+constexpr const char* SkipText = "鄙视花金币\n过关的人……";
+const engine::Color3 TextColour{127, 104, 103};
+} // namespace
+
+PanelLayer* PanelLayer::create() { return engine::makeAutoreleased<PanelLayer>(); }
+
+bool PanelLayer::init() {
+    if (!ElseScene::init()) {
+        return false;
+    }
+    score = nullptr;
+    messageNode = engine::Node::create();
+    return true;
+}
+
+void PanelLayer::onEnter() {
+    ElseScene::onEnter();
+    initLayer();
+}
+
+void PanelLayer::initLayer() {
+    engine::Size win = engine::Director::get()->getWinSize();
+    score = engine::Label::create(engine::Log::format("%d", GameConfig::shareConfig()->getScore()), "fzktjt.ttf", 50);
+    score->setColor(TextColour);
+    score->setPosition(135, 590);
+    addChild(score, 2);
+
+    auto* hint = engine::ImageItem::create("tip-20-money-1.png", "tip-20-money-2.png",
+                                           [this](engine::Node* sender) { messageCallback(sender); });
+    hint->setPosition(315, 590);
+    auto* skip = engine::ImageItem::create("pass-100-money-1.png", "pass-100-money-2.png",
+                                           [this](engine::Node* sender) { skipCallback(sender); });
+    skip->setPosition(520, 590);
+    auto* pauseItem = engine::ImageItem::create("pause-1.png", "pause-2.png",
+                                                [this](engine::Node* sender) { menuCallback(sender); });
+    pauseItem->setPosition(win.width - 70, win.height - 50);
+    auto* walkthrough = engine::ImageItem::createFromFiles("rainy_miji.png", "rainy_miji_down.png",
+                                                           [this](engine::Node*) { walkthroughCallback(); });
+    walkthrough->setPosition(65, 65);
+
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    for (engine::MenuItem* item : {static_cast<engine::MenuItem*>(hint), static_cast<engine::MenuItem*>(skip),
+                                   static_cast<engine::MenuItem*>(pauseItem),
+                                   static_cast<engine::MenuItem*>(walkthrough)}) {
+        menu->addChild(item);
+    }
+    addChild(menu, 0);
+
+    if (!messageNode->getParent()) {
+        messageNode->setPosition(win.width - 200, win.height - 200);
+        messageNode->setContentSize({200, 100});
+        addChild(messageNode, 0);
+    }
+}
+
+bool PanelLayer::isShowingMessage() const { return messageNode->getChildByTag(MessageFrameTag) != nullptr; }
+
+void PanelLayer::showMessage(const char* text) {
+    if (isShowingMessage() || !text) {
+        return;
+    }
+    engine::Sprite* frame = engine::Sprite::createWithFrameName("tip-2.png");
+    frame->setScaleX(1.3f);
+    frame->setScaleY(1.9f);
+    frame->setPosition(-100, 40);
+    messageNode->addChild(frame, 0, MessageFrameTag);
+    frame->setOpacity(0);
+
+    engine::Label* label = engine::Label::create(text, "fzktjt.ttf", 32);
+    label->setColor(TextColour);
+    label->setPosition(-100, 40);
+    messageNode->addChild(label);
+    label->setOpacity(0);
+
+    frame->run(engine::Sequence::create(
+        {engine::FadeIn::create(1), engine::Delay::create(3), engine::FadeOut::create(1)}));
+    label->run(engine::Sequence::create({engine::FadeIn::create(1), engine::Delay::create(3),
+                                         engine::FadeOut::create(1),
+                                         engine::Call::create([this] { removeMessage(); })}));
+    GameEvents::panelMessageShown(text);
+}
+
+void PanelLayer::removeMessage() { messageNode->removeAllChildren(true); }
+
+void PanelLayer::refreshScore() {
+    if (score) {
+        score->setString(engine::Log::format("%d", GameConfig::shareConfig()->getScore()));
+    }
+}
+
+GameScene* PanelLayer::level() const { return dynamic_cast<GameScene*>(getParent()); }
+
+void PanelLayer::messageCallback(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    GameScene* scene = level();
+    if (isShowingMessage() || !scene) {
+        return;
+    }
+    std::vector<std::string>& hints = scene->getMessages();
+    GameConfig* config = GameConfig::shareConfig();
+    std::string text = NoMoreHints;
+    if (!hints.empty()) {
+        // Too poor for a hint: nothing is charged, shown or used up.
+        if (config->getScore() <= 19) {
+            return;
+        }
+        text = hints.front();
+        config->addScore(-20);
+    }
+    showMessage(text.c_str());
+    if (!hints.empty()) {
+        hints.erase(hints.begin());
+    }
+}
+
+void PanelLayer::skipCallback(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    GameScene* scene = level();
+    GameConfig* config = GameConfig::shareConfig();
+    // Too poor to skip: the level simply goes on.
+    if (!scene || config->getScore() < 100) {
+        return;
+    }
+    config->addScore(-100);
+    scene->gameWin(nullptr, SkipText);
+    config->setIsPass(true);
+}
+
+void PanelLayer::menuCallback(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    if (GameScene* scene = level()) {
+        scene->showMenu();
+    }
+}
+
+void PanelLayer::walkthroughCallback() {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    if (GameScene* scene = level()) {
+        JniUtil::send("gameRaiders", std::to_string(scene->getLevelTag()));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ElseScene.h"
+#include "engine/render/Label.h"
+
+class GameScene;
+
+// The head-up panel over every level: coins, hint, skip, walkthrough, pause, and the message frame.
+class PanelLayer : public ElseScene {
+public:
+    static PanelLayer* create();
+    bool init() override;
+    void onEnter() override;
+
+    virtual engine::Label* getScore() { return score; }
+    virtual void setScore(engine::Label* label) { score = label; }
+    virtual engine::Node* getMessageNode() { return messageNode; }
+    virtual void setMessageNode(engine::Node* node) { messageNode = node; }
+
+    void initLayer();
+    void showMessage(const char* text);
+    void removeMessage();
+    void refreshScore();
+    bool isShowingMessage() const;
+
+    void messageCallback(engine::Node* sender);
+    void skipCallback(engine::Node* sender);
+    void menuCallback(engine::Node* sender);
+    void walkthroughCallback();
+
+private:
+    GameScene* level() const;
+
+    engine::Label* score = nullptr;
+    engine::RefPtr<engine::Node> messageNode;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the wobblix program, for the desktop game and the headless runner.
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    std::string dataDir;
+    int surfaceWidth = 1340;
+    int surfaceHeight = 640;
+    std::optional<long> seed;
+    std::optional<std::tm> clock;
+    int level = -1;
+    std::optional<int> offerWall;
+    std::optional<std::string> moreVersions;
+    bool shareSucceeds = false;
+    std::string resourceDir;
+
+    // Fills the options; on a bad option returns false with the reason in error.
+    bool parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};

@@ -1,0 +1,194 @@
+#include "desktop/DesktopGame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "GameApplication.h"
+#include "HostCalls.h"
+#include "common/GameSession.h"
+#include "desktop/DesktopHost.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioFactory.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/Random48.h"
+#include "engine/platform/SdlMessageBox.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/WritableDir.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr double LongestFrame = 1.0 / 15;
+
+engine::Services desktopServices(const CommandLine& options) {
+    engine::Services services;
+    services.resourceDir = options.resourceDir.empty() ? WOBBLIX_RESOURCE_DIR : options.resourceDir;
+    services.writableDir = std::make_unique<engine::WritableDir>();
+    if (!options.dataDir.empty()) {
+        services.writableDir->setPath(options.dataDir);
+    }
+    services.settings = std::make_unique<engine::SettingsStore>();
+    services.settings->open(services.writableDir->path());
+    services.audio = engine::openAudio(true, services.resourceDir);
+    services.random = std::make_unique<engine::Random48>();
+    services.random->setSeedOverride(options.seed);
+    services.clock = std::make_unique<engine::WallClock>();
+    services.messageBox = std::make_unique<engine::SdlMessageBox>();
+    return services;
+}
+
+// Keyboard tilt: arrows lean the phone; holding S shakes it.
+engine::Acceleration tiltFromKeys(double time) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    engine::Acceleration sample{0, 0, -1, time};
+    sample.x = (keys[SDL_SCANCODE_RIGHT] ? 0.5 : 0) - (keys[SDL_SCANCODE_LEFT] ? 0.5 : 0);
+    sample.y = (keys[SDL_SCANCODE_UP] ? 0.5 : 0) - (keys[SDL_SCANCODE_DOWN] ? 0.5 : 0);
+    if (keys[SDL_SCANCODE_S]) {
+        double wobble = (static_cast<long>(time * 30) % 2 == 0) ? 2.5 : -2.5;
+        sample.x += wobble;
+        sample.y -= wobble;
+    }
+    return sample;
+}
+
+SDL_Window* openWindow() {
+    int width = 1340;
+    int height = 640;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        float fit = std::min({1.0f, (mode.w * 0.95f) / width, (mode.h * 0.9f) / height});
+        width = static_cast<int>(width * fit);
+        height = static_cast<int>(height * fit);
+    }
+    return SDL_CreateWindow("Wobblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+} // namespace
+
+int DesktopGame::run() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        engine::Log::error(std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = openWindow();
+    if (!window) {
+        engine::Log::error(std::string("cannot open the window: ") + SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    auto renderer = engine::SdlRenderer::createForWindow(window);
+    Director* director = Director::get();
+    director->setServices(desktopServices(options_));
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetRendererOutputSize(renderer->sdlRenderer(), &pixelWidth, &pixelHeight);
+    director->setSurfaceSize(pixelWidth, pixelHeight);
+    director->setRenderer(renderer.get());
+
+    DesktopHost host(options_.offerWall, options_.shareSucceeds);
+    if (options_.moreVersions) {
+        HostCalls::addMoreVersion(options_.moreVersions->c_str());
+    }
+    {
+        GameSession session(&host, options_.level);
+        session.launch();
+        Uint64 last = SDL_GetPerformanceCounter();
+        double accelerometerWait = 0;
+        bool mouseDown = false;
+        bool inBackground = false;
+        int touchId = 1;
+        auto toDesign = [&](int x, int y) {
+            int windowWidth = 1;
+            int windowHeight = 1;
+            SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+            float sx = static_cast<float>(director->surfaceWidth()) / static_cast<float>(windowWidth);
+            float sy = static_cast<float>(director->surfaceHeight()) / static_cast<float>(windowHeight);
+            return director->pixelsToDesign(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
+        };
+        while (!director->hasEnded()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                switch (event.type) {
+                case SDL_QUIT: director->end(); break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                        mouseDown = true;
+                        director->queueTouchBegan(touchId, toDesign(event.button.x, event.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown) {
+                        director->queueTouchMoved(touchId, toDesign(event.motion.x, event.motion.y));
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        director->queueTouchEnded(touchId++, toDesign(event.button.x, event.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (event.key.repeat) {
+                        break;
+                    }
+                    if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
+                        director->queueBackKey();
+                    } else if (event.key.keysym.sym == SDLK_F1) {
+                        director->queueMenuKey();
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        if (!inBackground) {
+                            inBackground = true;
+                            session.application().onBackground();
+                        }
+                    } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                        if (inBackground) {
+                            inBackground = false;
+                            session.application().onForeground();
+                        }
+                    } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GetRendererOutputSize(renderer->sdlRenderer(), &pixelWidth, &pixelHeight);
+                        director->setSurfaceSize(pixelWidth, pixelHeight);
+                    }
+                    break;
+                default: break;
+                }
+            }
+            Uint64 current = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(current - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = current;
+            dt = std::min(dt, LongestFrame);
+            accelerometerWait -= dt;
+            if (accelerometerWait <= 0) {
+                accelerometerWait = director->keys().accelerometerInterval();
+                director->queueAcceleration(tiltFromKeys(director->totalTime()));
+            }
+            director->drawFrame(static_cast<float>(dt));
+            if (!director->isAnimating()) {
+                SDL_Delay(16);
+            }
+        }
+    }
+    director->reset(false);
+    director->setRenderer(nullptr);
+    engine::FrameCache::shared().clear();
+    engine::TextureCache::shared().clear();
+    renderer.reset();
+    director->setServices(engine::Services{});
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "HostChannel.h"
+
+// The host on a desktop: logs each message, opens web pages for "forward" (http and https only), and
+// answers offer-wall checks and shares as the command line says, so every coin path can be played.
+class DesktopHost : public HostChannel {
+public:
+    DesktopHost(std::optional<int> offerWallPoints, bool shareSucceeds)
+        : offerWallPoints_(offerWallPoints), shareSucceeds_(shareSucceeds) {}
+    void send(const std::string& message) override;
+
+    // The value of a string field of a message, unescaped; empty when absent.
+    static std::string stringField(const std::string& message, const std::string& name);
+    static bool isWebAddress(const std::string& url);
+
+private:
+    void openInBrowser(const std::string& url);
+    std::optional<int> offerWallPoints_;
+    bool shareSucceeds_;
+};

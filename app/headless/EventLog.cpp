@@ -1,0 +1,33 @@
+#include "headless/EventLog.h"
+
+#include "engine/scene/NodeWriter.h"
+
+using engine::NodeWriter;
+
+void EventLog::write(const std::string& event, const std::string& fields) {
+    std::string line = "{\"t\":" + time(now_()) + ",\"ev\":" + NodeWriter::quote(event);
+    if (!fields.empty()) {
+        line += "," + fields;
+    }
+    line += "}\n";
+    std::fputs(line.c_str(), out_);
+}
+
+void EventLog::flush() { std::fflush(out_); }
+
+std::string EventLog::str(const std::string& name, const std::string& value) {
+    return NodeWriter::quote(name) + ":" + NodeWriter::quote(value);
+}
+
+std::string EventLog::num(const std::string& name, double value) {
+    return NodeWriter::quote(name) + ":" + NodeWriter::number(value);
+}
+
+std::string EventLog::flag(const std::string& name, bool value) {
+    return NodeWriter::quote(name) + ":" + (value ? "true" : "false");
+}
+
+std::string EventLog::time(double seconds) {
+    std::string text = NodeWriter::number(seconds);
+    return text.find('.') == std::string::npos ? text + ".0" : text;
+}

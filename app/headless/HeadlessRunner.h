@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/CommandLine.h"
+#include "headless/EventLog.h"
+
+namespace engine {
+class HeadlessDriver;
+}
+class GameSession;
+class RecordingHost;
+
+// Plays the game from a script without a window, at full speed and deterministically, writing what
+// happens as JSON events. The options, commands and events are documented in the README.
+class HeadlessRunner {
+public:
+    HeadlessRunner(CommandLine options, std::FILE* out);
+    ~HeadlessRunner();
+    // Runs every line; returns the process exit code.
+    int run(std::istream& script);
+
+private:
+    void launch();
+    void shutdown();
+    void connectEvents();
+    // False when the run must stop (quit, or the game ended itself).
+    bool runLine(const std::string& line, int number);
+    bool runCommand(const std::vector<std::string>& words, const std::string& rest, int number);
+    void error(int number, const std::string& text);
+    void dump();
+    double now() const;
+
+    CommandLine options_;
+    EventLog log_;
+    std::string dataDir_;
+    double timeBeforeRestarts_ = 0;
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+    std::unique_ptr<RecordingHost> host_;
+    std::unique_ptr<GameSession> session_;
+};

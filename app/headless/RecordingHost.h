@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HostChannel.h"
+
+// The headless runner's host: keeps every message and tells the runner, which writes a "host" event.
+class RecordingHost : public HostChannel {
+public:
+    explicit RecordingHost(std::function<void(const std::string&)> onMessage = {})
+        : onMessage_(std::move(onMessage)) {}
+    void send(const std::string& message) override;
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    std::function<void(const std::string&)> onMessage_;
+    std::vector<std::string> messages_;
+};

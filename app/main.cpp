@@ -1,0 +1,31 @@
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/CommandLine.h"
+#include "desktop/DesktopGame.h"
+#include "headless/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine options;
+    std::string error;
+    if (!options.parse(args, error)) {
+        std::cerr << error << "\n" << CommandLine::usage();
+        return 2;
+    }
+    if (!options.headless) {
+        return DesktopGame(options).run();
+    }
+    HeadlessRunner runner(options, stdout);
+    if (options.script.empty() || options.script == "-") {
+        return runner.run(std::cin);
+    }
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "cannot read script " << options.script << "\n";
+        return 2;
+    }
+    return runner.run(script);
+}

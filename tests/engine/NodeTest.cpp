@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    static Recorder* make(std::vector<std::string>& log, const std::string& name) {
+        auto* node = makeAutoreleased<Recorder>();
+        node->log = &log;
+        node->name = name;
+        return node;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        log->push_back("enter " + name);
+    }
+    void onEnterFinished() override {
+        Node::onEnterFinished();
+        log->push_back("finished " + name);
+    }
+    void onExit() override {
+        log->push_back("exit " + name);
+        Node::onExit();
+    }
+};
+
+class NodeTest : public ::testing::Test {
+protected:
+    void TearDown() override { Director::get()->reset(); }
+};
+
+std::vector<int> tagsOf(const Node* parent) {
+    std::vector<int> tags;
+    for (const Node* child : parent->getChildren()) {
+        tags.push_back(child->getTag());
+    }
+    return tags;
+}
+
+} // namespace
+
+TEST_F(NodeTest, ChildrenDrawInZOrderThenInsertionOrder) {
+    Node* parent = Node::create();
+    parent->addChild(Node::create(), 5, 1);
+    parent->addChild(Node::create(), -1, 2);
+    parent->addChild(Node::create(), 5, 3);
+    parent->addChild(Node::create(), 0, 4);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 1, 3}));
+    parent->reorderChild(parent->getChildByTag(1), 5);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 3, 1}));
+}
+
+TEST_F(NodeTest, WorldConversionFollowsParentsTransforms) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2);
+    Node* child = Node::create();
+    child->setPosition(10, 5);
+    parent->addChild(child);
+    Point world = child->convertToWorldSpace({0, 0});
+    EXPECT_FLOAT_EQ(world.x, 120);
+    EXPECT_FLOAT_EQ(world.y, 60);
+    Point back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+}
+
+TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
+    Node* node = Node::create();
+    node->setRotation(90);
+    // With y up, clockwise turns the x axis to point down.
+    Point tip = node->convertToWorldSpace({10, 0});
+    EXPECT_NEAR(tip.x, 0, 1e-4);
+    EXPECT_NEAR(tip.y, -10, 1e-4);
+}
+
+TEST_F(NodeTest, AnchorPlacesContentAroundPosition) {
+    Node* node = Node::create();
+    node->setContentSize({100, 40});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(200, 100);
+    Point corner = node->convertToWorldSpace({0, 0});
+    EXPECT_FLOAT_EQ(corner.x, 150);
+    EXPECT_FLOAT_EQ(corner.y, 80);
+}
+
+TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeInOrder) {
+    std::vector<std::string> log;
+    Scene* scene = Scene::create();
+    Recorder* parent = Recorder::make(log, "parent");
+    parent->addChild(Recorder::make(log, "child"));
+    scene->addChild(parent);
+    Director::get()->runWithScene(scene);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter child", "enter parent", "finished child", "finished parent"}));
+    log.clear();
+    Recorder* late = Recorder::make(log, "late");
+    parent->addChild(late);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter late", "finished late"}));
+    log.clear();
+    Director::get()->end();
+    EXPECT_EQ(log, (std::vector<std::string>{"exit parent", "exit child", "exit late"}));
+}
+
+TEST_F(NodeTest, RemovingWithCleanupStopsTimers) {
+    Scene* scene = Scene::create();
+    Node* node = Node::create();
+    scene->addChild(node);
+    Director::get()->runWithScene(scene);
+    int ticks = 0;
+    node->schedule("tick", [&](float) { ++ticks; });
+    RefPtr<Node> kept(node);
+    Director::get()->drawFrame(1 / 60.f);
+    EXPECT_EQ(ticks, 1);
+    node->removeFromParent(true);
+    scene->addChild(node);
+    Director::get()->drawFrame(1 / 60.f);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(NodeTest, SceneReplacedAThousandTimesLeavesNoObjectBehind) {
+    Director::get()->runWithScene(Scene::create());
+    Director::get()->drawFrame(1 / 60.f);
+    long before = Ref::liveCount();
+    for (int i = 0; i < 1000; ++i) {
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        for (int k = 0; k < 5; ++k) {
+            layer->addChild(Node::create(), k, k);
+        }
+        layer->schedule("tick", [](float) {}, 0.1f);
+        scene->addChild(layer);
+        Director::get()->replaceScene(scene);
+        Director::get()->drawFrame(1 / 60.f);
+    }
+    Director::get()->replaceScene(Scene::create());
+    Director::get()->drawFrame(1 / 60.f);
+    EXPECT_EQ(Ref::liveCount(), before);
+}
