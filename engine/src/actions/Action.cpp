@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actions/TimeSlack.h"
+
 namespace engine {
 
 void Action::startWithTarget(Node* target) { target_ = target; }
@@ -18,9 +20,13 @@ bool FiniteAction::isDone() const { return started_ && elapsed_ >= duration_; }
 
 float FiniteAction::advance(float dt) {
     elapsed_ += dt;
-    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    // Within a hair of the end is the end.
+    if (elapsed_ < duration_ && duration_ - elapsed_ <= timeSlack(duration_)) {
+        elapsed_ = duration_;
+    }
+    float t = duration_ > 0 ? static_cast<float>(std::min(1.0, elapsed_ / duration_)) : 1.0f;
     update(t);
-    return std::max(0.0f, elapsed_ - duration_);
+    return static_cast<float>(std::max(0.0, elapsed_ - duration_));
 }
 
 } // namespace engine

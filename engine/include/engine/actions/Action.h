@@ -41,14 +41,15 @@ public:
 
     // Runs the action for elapsed time; returns the time left over past its end (carried by sequences).
     virtual float advance(float dt);
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override { advance(dt); }
 
 private:
     float duration_ = 0;
-    float elapsed_ = 0;
+    // Summed in double: a float sum of frame times drifts by a frame within a minute.
+    double elapsed_ = 0;
     bool started_ = false;
 };
 

@@ -25,6 +25,8 @@ public:
     void clear();
 
 private:
+    void addFrame(const std::string& plistFile, SpriteFrame* frame);
+
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::string> sheetOfFrame_;
     std::map<std::string, std::set<std::string>> framesOfSheet_;

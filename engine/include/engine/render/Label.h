@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
@@ -30,6 +31,8 @@ public:
     Size box() const { return box_; }
     // The rendered text (null for empty text or a missing font).
     Texture* texture();
+    // The text as laid out, one entry per line shown.
+    const std::vector<std::string>& lines() const { return lines_; }
 
     void draw(Renderer& renderer, const Affine& toWorld) override;
     void describe(NodeWriter& out) const override;
@@ -44,7 +47,7 @@ private:
     HAlign hAlign_ = HAlign::Center;
     VAlign vAlign_ = VAlign::Center;
     RefPtr<Texture> texture_;
-    bool dirty_ = true;
+    std::vector<std::string> lines_;
 };
 
 } // namespace engine

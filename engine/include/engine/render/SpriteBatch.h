@@ -17,6 +17,8 @@ public:
     Texture* texture() const { return texture_.get(); }
 
 private:
+    std::string textureName() const;
+
     RefPtr<Texture> texture_;
 };
 

@@ -15,6 +15,8 @@ class Texture : public Ref {
 public:
     // A PNG file; null (and one log line naming it) when missing or unreadable.
     static Texture* createFromFile(const std::string& path);
+    // As createFromFile, but says why it failed in `error` instead of logging.
+    static Texture* readFile(const std::string& path, std::string& error);
     // Straight (not premultiplied) RGBA rows, top row first.
     static Texture* createFromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;

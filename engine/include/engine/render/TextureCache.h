@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -21,6 +22,7 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::set<std::string> reportedMissing_;
 };
 
 } // namespace engine

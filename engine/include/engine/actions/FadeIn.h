@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/actions/FadeTo.h"
+
+namespace engine {
+
+// Fades the node in to full opacity.
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float duration);
+    FadeIn* clone() const override;
+    FadeTo* reverse() const override;
+};
+
+} // namespace engine

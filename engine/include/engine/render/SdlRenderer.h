@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+// The renderer on SDL2: in a window, or with the software renderer on an off-screen surface, which needs
+// no display. Consecutive triangles of one texture go to SDL in one SDL_RenderGeometry call.
+class SdlRenderer : public Renderer {
+public:
+    // Accelerated if the system can, software otherwise; vsync on. Null (logged) when neither works.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    // Null (logged) for sizes no surface can have.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void endFrame() override;
+    Affine designToSurface() const override;
+    void drawTriangles(Texture* texture, const Vertex* vertices, int count) override;
+    void pushClip(Rect pixels) override;
+    void popClip() override;
+
+    // Output size in pixels.
+    int width() const;
+    int height() const;
+    // Pixels per design point; by default the output height over the director's design height.
+    void setPixelsPerPoint(float scale) { pixelsPerPoint_ = scale; }
+    // Whether beginFrame clears to the clear colour (a render texture keeps what it drew).
+    void setClearsEachFrame(bool clears) { clearsEachFrame_ = clears; }
+    void setClearColor(Color4 color) { clearColor_ = color; }
+    void clear(Color4 color);
+
+    // The picture drawn so far, as straight RGBA rows, top row first.
+    std::vector<std::uint8_t> readPixels();
+    Color4 pixel(int x, int y);
+    // The current frame at surface size, written to a temp file and renamed into place.
+    bool savePng(const std::string& path);
+    // SDL_RenderGeometry calls since beginFrame.
+    int geometryCalls() const { return geometryCalls_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+    void flush();
+    void applyClip();
+    SDL_Texture* upload(Texture& texture);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // owned, off-screen only
+    SDL_Window* window_ = nullptr;   // not owned
+    float pixelsPerPoint_ = 0;
+    bool clearsEachFrame_ = true;
+    Color4 clearColor_{0, 0, 0, 255};
+    std::vector<Rect> clips_;
+    Texture* batchTexture_ = nullptr;
+    std::vector<Vertex> batch_;
+    int geometryCalls_ = 0;
+    std::unordered_set<Texture*> uploads_;
+};
+
+} // namespace engine

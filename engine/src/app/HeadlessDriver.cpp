@@ -1,0 +1,175 @@
+#include "engine/app/HeadlessDriver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/Director.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Random48.h"
+#include "engine/platform/RecordedMessageBox.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/WritableDir.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wobblix-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        Log::error("cannot make a temporary data directory");
+        return std::filesystem::temp_directory_path().string();
+    }
+    return pattern;
+}
+
+} // namespace
+
+HeadlessDriver::HeadlessDriver() : HeadlessDriver(Options{}) {}
+
+HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
+    Director* director = Director::get();
+    director->reset();
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = makeTempDir();
+        ownsDataDir_ = true;
+    }
+    std::string resources = options_.resourceDir.empty() ? WOBBLIX_DEFAULT_RESOURCE_DIR : options_.resourceDir;
+
+    Services services;
+    services.resourceDir = resources;
+    services.audio = std::make_unique<SilentAudio>(resources);
+    services.settings = std::make_unique<SettingsStore>();
+    services.settings->open(dataDir_);
+    services.random = std::make_unique<Random48>();
+    services.random->setSeedOverride(options_.seed);
+    services.clock = std::make_unique<WallClock>();
+    if (options_.clock) {
+        services.clock->pin(*options_.clock, [this] { return time_; });
+    }
+    services.messageBox = std::make_unique<RecordedMessageBox>();
+    services.writableDir = std::make_unique<WritableDir>();
+    services.writableDir->setPath(dataDir_);
+    director->setServices(std::move(services));
+    director->setSurfaceSize(options_.surfaceWidth, options_.surfaceHeight);
+    if (options_.draw) {
+        director->setRenderer(&renderer());
+    }
+}
+
+HeadlessDriver::~HeadlessDriver() {
+    Director* director = Director::get();
+    director->reset();
+    director->setRenderer(nullptr);
+    FrameCache::shared().clear();
+    TextureCache::shared().clear();
+    renderer_.reset();
+    director->setServices(Services{});
+    if (ownsDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+void HeadlessDriver::step() {
+    Director::get()->drawFrame(FrameTime);
+    time_ += FrameTime;
+}
+
+void HeadlessDriver::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        step();
+    }
+}
+
+void HeadlessDriver::wait(double seconds) {
+    if (!(seconds > 0)) {
+        return;
+    }
+    frames(static_cast<int>(std::lround(seconds / FrameTime)));
+}
+
+void HeadlessDriver::press(Point p) {
+    Director::get()->queueTouchBegan(touchId_, p);
+    step();
+}
+
+void HeadlessDriver::move(Point p) {
+    Director::get()->queueTouchMoved(touchId_, p);
+    step();
+}
+
+void HeadlessDriver::release(Point p) {
+    Director::get()->queueTouchEnded(touchId_, p);
+    step();
+    ++touchId_;
+}
+
+void HeadlessDriver::cancel(Point p) {
+    Director::get()->queueTouchCancelled(touchId_, p);
+    step();
+    ++touchId_;
+}
+
+void HeadlessDriver::tap(Point p) {
+    press(p);
+    release(p);
+}
+
+void HeadlessDriver::swipe(Point from, Point to, double seconds) {
+    press(from);
+    int steps = std::max(1, static_cast<int>(std::lround(seconds / FrameTime)));
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        move(from + (to - from) * t);
+    }
+    release(to);
+}
+
+void HeadlessDriver::backKey() {
+    Director::get()->queueBackKey();
+    step();
+}
+
+void HeadlessDriver::menuKey() {
+    Director::get()->queueMenuKey();
+    step();
+}
+
+void HeadlessDriver::accelerate(double x, double y, double z) {
+    Director::get()->queueAcceleration({x, y, z, time_});
+    step();
+}
+
+SilentAudio* HeadlessDriver::silentAudio() const { return dynamic_cast<SilentAudio*>(&Director::get()->audio()); }
+
+RecordedMessageBox& HeadlessDriver::messageBox() const {
+    return static_cast<RecordedMessageBox&>(Director::get()->messageBox());
+}
+
+SettingsStore& HeadlessDriver::settings() const { return Director::get()->settings(); }
+
+SdlRenderer& HeadlessDriver::renderer() {
+    if (!renderer_) {
+        renderer_ = SdlRenderer::createOffscreen(options_.surfaceWidth, options_.surfaceHeight);
+    }
+    return *renderer_;
+}
+
+bool HeadlessDriver::screenshot(const std::string& path) {
+    SdlRenderer& target = renderer();
+    Renderer* previous = Director::get()->renderer();
+    Director::get()->setRenderer(&target);
+    Director::get()->drawScene();
+    Director::get()->setRenderer(previous);
+    return target.savePng(path);
+}
+
+} // namespace engine

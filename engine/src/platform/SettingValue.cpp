@@ -1,0 +1,212 @@
+#include "platform/SettingValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+template <class Number> bool parseWhole(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+bool parseFinite(const std::string& text, float& out) {
+    return parseWhole(text, out) && std::isfinite(out);
+}
+
+int clampToInt(double value, int fallback) {
+    if (std::isnan(value)) {
+        return fallback;
+    }
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(std::fmin(std::fmax(value, low), high)));
+}
+
+// Shortest text that reads back as the same float, so 0.3f is "0.3" and not "0.300000012".
+std::string shortest(float value) {
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// Length of the valid UTF-8 sequence starting at text[i], or 0 if the bytes there are not one.
+std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    unsigned long codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+    }
+    static const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    return codePoint < smallest[length] || codePoint > 0x10FFFF || surrogate ? 0 : length;
+}
+
+void appendEscaped(std::string& out, unsigned char c) {
+    switch (c) {
+    case '"':
+        out += "\\\"";
+        return;
+    case '\\':
+        out += "\\\\";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    default:
+        break;
+    }
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+    out += buffer;
+}
+
+// JSON must be valid UTF-8: a stray byte becomes U+FFFD rather than breaking the event line.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = utf8SequenceLength(text, i);
+        if (length == 0) {
+            out += "\\ufffd";
+            ++i;
+        } else if (c < 0x20 || c == '"' || c == '\\' || c == 0x7F) {
+            appendEscaped(out, c);
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out + "\"";
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+bool stringAsBool(const std::string& text, bool fallback) {
+    std::string word = lowercase(text);
+    if (word == "true" || word == "yes") {
+        return true;
+    }
+    if (word == "false" || word == "no") {
+        return false;
+    }
+    float number = 0;
+    return parseFinite(text, number) ? number != 0 : fallback;
+}
+
+} // namespace
+
+bool SettingValue::asBool(bool fallback) const {
+    switch (kind()) {
+    case Kind::Bool:
+        return std::get<bool>(value_);
+    case Kind::Int:
+        return std::get<int>(value_) != 0;
+    case Kind::Float:
+        return std::get<float>(value_) != 0;
+    case Kind::String:
+        return stringAsBool(std::get<std::string>(value_), fallback);
+    }
+    return fallback;
+}
+
+int SettingValue::asInt(int fallback) const {
+    switch (kind()) {
+    case Kind::Bool:
+        return std::get<bool>(value_) ? 1 : 0;
+    case Kind::Int:
+        return std::get<int>(value_);
+    case Kind::Float:
+        return clampToInt(std::get<float>(value_), fallback);
+    case Kind::String: {
+        const std::string& text = std::get<std::string>(value_);
+        int whole = 0;
+        float number = 0;
+        if (parseWhole(text, whole)) {
+            return whole;
+        }
+        return parseFinite(text, number) ? clampToInt(number, fallback) : fallback;
+    }
+    }
+    return fallback;
+}
+
+float SettingValue::asFloat(float fallback) const {
+    switch (kind()) {
+    case Kind::Bool:
+        return std::get<bool>(value_) ? 1.0f : 0.0f;
+    case Kind::Int:
+        return static_cast<float>(std::get<int>(value_));
+    case Kind::Float:
+        return std::get<float>(value_);
+    case Kind::String: {
+        float number = 0;
+        return parseFinite(std::get<std::string>(value_), number) ? number : fallback;
+    }
+    }
+    return fallback;
+}
+
+std::string SettingValue::asString(const std::string& fallback) const {
+    switch (kind()) {
+    case Kind::Bool:
+        return std::get<bool>(value_) ? "true" : "false";
+    case Kind::Int:
+        return std::to_string(std::get<int>(value_));
+    case Kind::Float:
+        return shortest(std::get<float>(value_));
+    case Kind::String:
+        return std::get<std::string>(value_);
+    }
+    return fallback;
+}
+
+std::string SettingValue::toJson() const {
+    switch (kind()) {
+    case Kind::Float:
+        return std::isfinite(std::get<float>(value_)) ? asString({}) : "null";
+    case Kind::String:
+        return jsonString(std::get<std::string>(value_));
+    default:
+        return asString({});
+    }
+}
+
+} // namespace engine

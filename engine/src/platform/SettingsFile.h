@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/SettingValue.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+using SettingValues = std::map<std::string, SettingValue>;
+
+// The SQLite file behind SettingsStore: opening with recovery, loading, and durable batched writes.
+class SettingsFile {
+public:
+    // Opens directory/fileName and fills values from it. A file that cannot be read is moved aside to
+    // "<file>.corrupt-<unix time>" and a fresh one started. Null, with one log line, when no file can be
+    // used.
+    static std::unique_ptr<SettingsFile> open(const std::string& directory, const std::string& fileName,
+                                              SettingValues& values);
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    // Writes every change in one durable transaction; all or nothing.
+    bool write(const SettingValues& changes);
+    const std::string& lastError() const { return lastError_; }
+    const std::string& path() const { return path_; }
+
+private:
+    SettingsFile(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+    static std::unique_ptr<SettingsFile> tryOpen(const std::string& path, SettingValues& values,
+                                                 std::string& error);
+    static std::unique_ptr<SettingsFile> writableOrNull(std::unique_ptr<SettingsFile> file);
+    bool prepareForUse(SettingValues& values);
+    bool execute(const char* sql);
+    bool checkIntegrity();
+    bool load(SettingValues& values);
+    bool writeOne(const std::string& key, const SettingValue& value);
+    bool isReadOnly() const;
+    bool fail();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::string lastError_;
+};
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#include "render/FontLibrary.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Sizes past this are mistakes; FreeType would spend seconds and megabytes on them.
+constexpr int MaxPixelSize = 512;
+
+} // namespace
+
+FontLibrary& FontLibrary::shared() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) {
+        if (font) {
+            TTF_CloseFont(font);
+        }
+    }
+    if (ready_) {
+        TTF_Quit();
+    }
+}
+
+TTF_Font* FontLibrary::font(const std::string& name, float size) {
+    if (!ready_) {
+        ready_ = TTF_Init() == 0;
+        if (!ready_) {
+            Log::error(std::string("Fonts unavailable: ") + TTF_GetError());
+            return nullptr;
+        }
+    }
+    const std::optional<FontFace>& found = face(name);
+    float pixels = std::isfinite(size) ? std::clamp(size, 1.0f, static_cast<float>(MaxPixelSize)) : 1.0f;
+    TTF_Font* font = found ? open(*found, static_cast<int>(std::lround(pixels))) : nullptr;
+    if (!font && reported_.insert(name).second) {
+        Log::warning("Font " + name +
+                     (found ? " (" + found->path + ") could not be opened" : " was not found"));
+    }
+    return font;
+}
+
+const std::optional<FontFace>& FontLibrary::face(const std::string& name) {
+    std::pair<std::string, std::string> key(Director::get()->resourceDir(), name);
+    auto found = faces_.find(key);
+    if (found == faces_.end()) {
+        found = faces_.emplace(key, FontResolver::resolve(name, key.first)).first;
+    }
+    return found->second;
+}
+
+TTF_Font* FontLibrary::open(const FontFace& face, int size) {
+    auto key = std::make_tuple(face.path, face.index, size);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        found = fonts_.emplace(key, TTF_OpenFontIndex(face.path.c_str(), size, face.index)).first;
+    }
+    return found->second;
+}
+
+} // namespace engine

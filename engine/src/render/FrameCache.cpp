@@ -1,0 +1,112 @@
+#include "engine/render/FrameCache.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/SheetPlist.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// The texture named by a sheet sits beside the sheet.
+std::string besideSheet(const std::string& plistFile, const std::string& textureFile) {
+    std::size_t slash = plistFile.rfind('/');
+    if (slash == std::string::npos || (!textureFile.empty() && textureFile[0] == '/')) {
+        return textureFile;
+    }
+    return plistFile.substr(0, slash + 1) + textureFile;
+}
+
+bool fitsTexture(const SheetFrame& frame, const Texture& texture) {
+    Size occupied = frame.rotated ? Size(frame.rect.size.height, frame.rect.size.width) : frame.rect.size;
+    return frame.rect.minX() >= 0 && frame.rect.minY() >= 0 && occupied.width > 0 && occupied.height > 0 &&
+           frame.rect.minX() + occupied.width <= static_cast<float>(texture.width()) &&
+           frame.rect.minY() + occupied.height <= static_cast<float>(texture.height());
+}
+
+} // namespace
+
+FrameCache& FrameCache::shared() {
+    static FrameCache cache;
+    return cache;
+}
+
+bool FrameCache::addSheet(const std::string& plistFile) {
+    if (hasSheet(plistFile)) {
+        return true;
+    }
+    std::optional<SheetLayout> layout = loadSheetPlist(Director::get()->resourcePath(plistFile));
+    if (!layout) {
+        return false;
+    }
+    std::string textureFile = besideSheet(plistFile, layout->textureFile);
+    Texture* texture = TextureCache::shared().get(textureFile);
+    if (!texture) {
+        return false;
+    }
+    std::set<std::string>& added = framesOfSheet_[plistFile];
+    for (const SheetFrame& entry : layout->frames) {
+        if (!fitsTexture(entry, *texture)) {
+            Log::warning("Frame " + entry.name + " of " + plistFile + " lies outside " + textureFile +
+                         "; left out");
+            continue;
+        }
+        addFrame(plistFile, SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset,
+                                                entry.sourceSize, entry.name));
+        added.insert(entry.name);
+    }
+    return true;
+}
+
+void FrameCache::addFrame(const std::string& plistFile, SpriteFrame* frame) {
+    const std::string& name = frame->name();
+    // A later sheet that reuses a name takes the frame over.
+    if (auto previous = sheetOfFrame_.find(name);
+        previous != sheetOfFrame_.end() && previous->second != plistFile) {
+        framesOfSheet_[previous->second].erase(name);
+    }
+    frames_[name] = frame;
+    sheetOfFrame_[name] = plistFile;
+    reportedMissing_.erase(name);
+}
+
+void FrameCache::removeSheet(const std::string& plistFile) {
+    auto sheet = framesOfSheet_.find(plistFile);
+    if (sheet == framesOfSheet_.end()) {
+        return;
+    }
+    for (const std::string& name : sheet->second) {
+        frames_.erase(name);
+        sheetOfFrame_.erase(name);
+    }
+    framesOfSheet_.erase(sheet);
+}
+
+bool FrameCache::hasSheet(const std::string& plistFile) const {
+    return framesOfSheet_.count(plistFile) != 0;
+}
+
+SpriteFrame* FrameCache::frame(const std::string& name) {
+    if (auto found = frames_.find(name); found != frames_.end()) {
+        return found->second.get();
+    }
+    if (reportedMissing_.insert(name).second) {
+        Log::warning("Frame " + name + " is in no loaded sheet");
+    }
+    return nullptr;
+}
+
+std::string FrameCache::sheetOf(const std::string& frameName) const {
+    auto found = sheetOfFrame_.find(frameName);
+    return found == sheetOfFrame_.end() ? std::string() : found->second;
+}
+
+void FrameCache::clear() {
+    frames_.clear();
+    sheetOfFrame_.clear();
+    framesOfSheet_.clear();
+    reportedMissing_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/Label.h"
+
+#include "engine/render/TextWrapper.h"
+#include "engine/scene/NodeWriter.h"
+#include "render/FontLibrary.h"
+#include "render/Quad.h"
+#include "render/TextImage.h"
+
+#include <SDL2/SDL_ttf.h>
+
+namespace engine {
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), HAlign::Center, VAlign::Center);
+}
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, Size box,
+                     HAlign hAlign, VAlign vAlign) {
+    return makeAutoreleased<Label>(text, fontName, fontSize, box, hAlign, vAlign);
+}
+
+bool Label::init(const std::string& text, const std::string& fontName, float fontSize, Size box,
+                 HAlign hAlign, VAlign vAlign) {
+    setAnchorPoint({0.5f, 0.5f});
+    text_ = text;
+    fontName_ = fontName;
+    fontSize_ = fontSize;
+    box_ = Size(box.width > 0 ? box.width : 0, box.height > 0 ? box.height : 0);
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    layout();
+    return true;
+}
+
+Label::~Label() = default;
+
+void Label::setString(const std::string& text) {
+    if (text != text_) {
+        text_ = text;
+        layout();
+    }
+}
+
+Texture* Label::texture() {
+    return texture_.get();
+}
+
+// A box wraps the text to its width; a box without height grows with the text.
+void Label::layout() {
+    texture_.reset();
+    lines_.clear();
+    TTF_Font* font = FontLibrary::shared().font(fontName_, fontSize_);
+    if (!font) {
+        setContentSize(box_);
+        return;
+    }
+    if (box_.width > 0) {
+        lines_ = TextWrapper::wrap(text_, box_.width, [font](const std::string& piece) {
+            int w = 0, h = 0;
+            return TTF_SizeUTF8(font, piece.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
+        });
+    } else {
+        lines_ = TextWrapper::splitLines(text_);
+    }
+    Size textSize = TextImage::measure(font, lines_);
+    Size size = box_.width > 0 ? Size(box_.width, box_.height > 0 ? box_.height : textSize.height) : textSize;
+    setContentSize(size);
+    texture_ = TextImage::render(font, lines_, size, hAlign_, vAlign_);
+}
+
+void Label::draw(Renderer& renderer, const Affine& toWorld) {
+    if (!texture_) {
+        return;
+    }
+    // The texture is whole pixels; it hangs from the top of the content box.
+    Size size = getContentSize();
+    Size pixels = texture_->size();
+    Quad quad = Quad::wholeTexture(Rect(0, size.height - pixels.height, pixels.width, pixels.height));
+    quad.mirror(size, isFlipX(), isFlipY());
+    quad.draw(renderer, toWorld, texture_.get(), Quad::colorOf(*this));
+}
+
+void Label::describe(NodeWriter& out) const {
+    Node::describe(out);
+    out.field("text", text_);
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // straight RGBA rows, top row first
+};
+
+// PNG files in and out through SDL_image, always as straight RGBA.
+class PngFile {
+public:
+    // Any image SDL_image reads; nullopt with the reason in `error`.
+    static std::optional<RgbaImage> read(const std::string& path, std::string& error);
+    // Encodes the pixels and replaces the file at path in one step (temp file, then rename).
+    static bool writeAtomically(const std::string& path, int width, int height, const std::uint8_t* rgba);
+};
+
+} // namespace engine

@@ -1,0 +1,240 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "render/PngFile.h"
+#include "render/TextureUploads.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+// Our vertices go to SDL as they are.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position.x));
+static_assert(offsetof(Vertex, y) == offsetof(SDL_Vertex, position.y));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord.x));
+static_assert(offsetof(Vertex, v) == offsetof(SDL_Vertex, tex_coord.y));
+
+namespace {
+
+// Larger than any screen; beyond it a surface would need gigabytes.
+constexpr int MaxSurfaceSide = 16384;
+
+Rect intersection(Rect a, Rect b) {
+    float left = std::max(a.minX(), b.minX());
+    float top = std::max(a.minY(), b.minY());
+    float right = std::min(a.maxX(), b.maxX());
+    float bottom = std::min(a.maxY(), b.maxY());
+    return Rect(left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top));
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+    if (!window) {
+        Log::error("No window to draw in");
+        return nullptr;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        Log::info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!renderer) {
+        Log::error(std::string("No renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > MaxSurfaceSide || height > MaxSurfaceSide) {
+        Log::error(Log::format("No off-screen surface of %dx%d pixels", width, height));
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        Log::error(std::string("No off-screen renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface), window_(window) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clear(clearColor_);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (Texture* texture : uploads_) {
+        TextureUploads::removeOwner(*texture, renderer_);
+    }
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::beginFrame() {
+    batch_.clear();
+    batchTexture_ = nullptr;
+    geometryCalls_ = 0;
+    clips_.clear();
+    applyClip();
+    if (clearsEachFrame_) {
+        clear(clearColor_);
+    }
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+void SdlRenderer::clear(Color4 color) {
+    flush();
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer_);
+}
+
+Affine SdlRenderer::designToSurface() const {
+    float pixelHeight = static_cast<float>(height());
+    float scale = pixelsPerPoint_;
+    if (scale <= 0) {
+        float designHeight = Director::get()->getVisibleSize().height;
+        scale = designHeight > 0 ? pixelHeight / designHeight : 1;
+    }
+    return Affine{scale, 0, 0, -scale, 0, pixelHeight};
+}
+
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count) {
+    if (!vertices || count < 3) {
+        return;
+    }
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    batch_.insert(batch_.end(), vertices, vertices + (count - count % 3));
+}
+
+void SdlRenderer::flush() {
+    if (batch_.empty()) {
+        return;
+    }
+    bool clippedAway = !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
+    SDL_Texture* copy = batchTexture_ ? upload(*batchTexture_) : nullptr;
+    if (!clippedAway && (copy || !batchTexture_)) {
+        SDL_RenderGeometry(renderer_, copy, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
+                           static_cast<int>(batch_.size()), nullptr, 0);
+        ++geometryCalls_;
+    }
+    batch_.clear();
+}
+
+SDL_Texture* SdlRenderer::upload(Texture& texture) {
+    bool tried = false;
+    if (SDL_Texture* copy = TextureUploads::find(texture, renderer_, tried); tried) {
+        return copy;
+    }
+    SDL_Texture* copy = nullptr;
+    if (texture.width() > 0 && texture.height() > 0) {
+        copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                 texture.height());
+    }
+    if (copy) {
+        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.width() * 4);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    } else if (texture.width() > 0 && texture.height() > 0) {
+        Log::error(Log::format("Texture %s (%dx%d) could not be uploaded: %s", texture.path().c_str(),
+                               texture.width(), texture.height(), SDL_GetError()));
+    }
+    TextureUploads::add(texture, renderer_, copy, uploads_);
+    return copy;
+}
+
+void SdlRenderer::pushClip(Rect pixels) {
+    flush();
+    clips_.push_back(clips_.empty() ? pixels : intersection(clips_.back(), pixels));
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& clip = clips_.back();
+    int left = static_cast<int>(std::floor(clip.minX()));
+    int top = static_cast<int>(std::floor(clip.minY()));
+    SDL_Rect rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
+                  static_cast<int>(std::ceil(clip.maxY())) - top};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+std::vector<std::uint8_t> SdlRenderer::readPixels() {
+    flush();
+    SDL_RenderFlush(renderer_);
+    int w = width();
+    int h = height();
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // Reading covers the whole output, whatever clip is set.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        Log::error(std::string("Could not read the frame: ") + SDL_GetError());
+        rgba.assign(rgba.size(), 0);
+    }
+    applyClip();
+    return rgba;
+}
+
+Color4 SdlRenderer::pixel(int x, int y) {
+    std::vector<std::uint8_t> rgba = readPixels();
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        return {0, 0, 0, 0};
+    }
+    std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    std::vector<std::uint8_t> rgba = readPixels();
+    return PngFile::writeAtomically(path, width(), height(), rgba.data());
+}
+
+} // namespace engine

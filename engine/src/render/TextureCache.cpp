@@ -1,0 +1,42 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::get(const std::string& file) {
+    if (auto found = textures_.find(file); found != textures_.end()) {
+        return found->second.get();
+    }
+    std::string path = Director::get()->resourcePath(file);
+    std::string error;
+    Texture* texture = Texture::readFile(path, error);
+    if (!texture) {
+        if (reportedMissing_.insert(file).second) {
+            Log::warning("Image " + file + " could not be loaded from " + path + ": " + error);
+        }
+        return nullptr;
+    }
+    reportedMissing_.erase(file);
+    textures_[file] = texture;
+    return texture;
+}
+
+void TextureCache::removeUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+    reportedMissing_.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "DMScoreManager.h"
+#include "GameConfig.h"
+#include "GameFixture.h"
+#include "HostCalls.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+
+class GameConfigTest : public GameFixture {};
+
+std::vector<MoreVersionEntry> parsed(const char* text) {
+    GameConfig* config = GameConfig::shareConfig();
+    config->setMoreVersion(std::vector<MoreVersionEntry>{});
+    config->setMoreVersion(text);
+    return config->getMoreVersion();
+}
+
+} // namespace
+
+TEST_F(GameConfigTest, FirstLaunchStoresHundredCoinsAtOnceWithSoundOn) {
+    launch();
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);
+    EXPECT_FALSE(GameConfig::shareConfig()->getIsMute4Effect());
+    EXPECT_FALSE(GameConfig::shareConfig()->getIsMute4BackgroundMusic());
+    // Flushed at once: a killed process finds it on the next launch.
+    stop();
+    launch();
+    EXPECT_EQ(driver->settings().getInt("key_score", -1), 100);
+}
+
+TEST_F(GameConfigTest, CoinsSurviveARestartAndNeverWrap) {
+    launch();
+    GameConfig* config = GameConfig::shareConfig();
+    EXPECT_EQ(config->addScore(-20), 80);
+    EXPECT_EQ(config->addScore(INT_MAX), INT_MAX);
+    EXPECT_EQ(config->addScore(5), INT_MAX);
+    stop();
+    launch();
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), INT_MAX);
+}
+
+TEST_F(GameConfigTest, OfferWallTotalsArePaidOncePerPoint) {
+    launch();
+    struct Step {
+        int total;
+        int balance;
+    };
+    // 30, 30, 45 pay +30, 0, +15; then 10 lowers the stored total and 30 pays +20 again.
+    const Step steps[] = {{30, 130}, {30, 130}, {45, 145}, {10, 145}, {30, 165}};
+    for (const Step& step : steps) {
+        HostCalls::domoUpdateScore(step.total);
+        EXPECT_EQ(GameConfig::shareConfig()->getScore(), step.balance) << "after total " << step.total;
+        EXPECT_EQ(GameConfig::shareConfig()->getDMScore(), step.total);
+    }
+}
+
+TEST_F(GameConfigTest, OfferWallTotalsNearTheIntLimitsDoNotWrap) {
+    launch();
+    HostCalls::domoUpdateScore(INT_MIN);
+    HostCalls::domoUpdateScore(INT_MAX);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), INT_MAX);
+}
+
+TEST_F(GameConfigTest, SharesEarnTwoCoinsEach) {
+    launch();
+    HostCalls::shareSuccess(0);
+    HostCalls::shareSuccess(99);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 104);
+}
+
+TEST_F(GameConfigTest, MoreVersionTextIsReadInNameUrlPairs) {
+    launch();
+    struct Case {
+        const char* text;
+        std::vector<MoreVersionEntry> entries;
+    };
+    const Case cases[] = {
+        {"A|a|B|b", {{"A", "a"}, {"B", "b"}}},
+        {"", {}},
+        {"null", {}},
+        {nullptr, {}},
+        {"游戏|http://x.cn/1", {{"游戏", "http://x.cn/1"}}},
+        {"A|a|Lone", {{"A", "a"}, {"Lone", ""}}},
+        {"A|a|", {{"A", "a"}}},
+        {"|", {{"", ""}}},
+        {"||||", {{"", ""}, {"", ""}}},
+        {"\xff\xfe|\x80", {{"\xff\xfe", "\x80"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsed(c.text), c.entries) << (c.text ? c.text : "(null)");
+    }
+}
+
+TEST_F(GameConfigTest, MoreVersionAppendsAndSurvivesAHugeText) {
+    launch();
+    GameConfig* config = GameConfig::shareConfig();
+    config->setMoreVersion("A|a");
+    config->setMoreVersion("A|a");
+    EXPECT_EQ(config->getMoreVersion().size(), 2u);
+    std::string huge(1 << 20, 'x');
+    huge[100] = '|';
+    config->setMoreVersion(huge.c_str());
+    EXPECT_EQ(config->getMoreVersion().size(), 3u);
+}

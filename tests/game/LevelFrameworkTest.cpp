@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "GameConfig.h"
+#include "GameFixture.h"
+#include "LevelControler.h"
+#include "ModalLayer4GameOver.h"
+#include "ModalLayer4GameWin.h"
+#include "ModalLayer4Menu.h"
+#include "PanelLayer.h"
+#include "TestLevel.h"
+#include "engine/render/Label.h"
+
+using engine::Director;
+using engine::Point;
+
+namespace {
+
+class LevelFrameworkTest : public GameFixture {
+protected:
+    TestLevel* enter(int tag) {
+        engine::Scene* scene = engine::Scene::create();
+        TestLevel* created = TestLevel::create(tag);
+        scene->addChild(created);
+        Director::get()->replaceScene(scene);
+        driver->frames(1);
+        return created;
+    }
+    int dialogs(GameScene* scene, const char* kind) {
+        int count = 0;
+        for (engine::Node* child : scene->getChildren()) {
+            bool win = dynamic_cast<ModalLayer4GameWin*>(child) != nullptr;
+            bool over = dynamic_cast<ModalLayer4GameOver*>(child) != nullptr;
+            count += (std::string(kind) == "win" && win) || (std::string(kind) == "over" && over);
+        }
+        return count;
+    }
+    engine::Label* coinLabel(GameScene* scene) { return scene->getPanelLayer()->getScore(); }
+    // Design positions of the panel and dialog items.
+    Point hint() const { return {315, 590}; }
+    Point skip() const { return {520, 590}; }
+    Point pauseButton() const { return {1340 - 70, 640 - 50}; }
+    Point m() const { return {670, 320}; }
+};
+
+} // namespace
+
+TEST_F(LevelFrameworkTest, WinningTheHighestOpenLevelOpensTheNextAndPaysTen) {
+    launch();
+    TestLevel* test = enter(1);
+    test->gameWin(nullptr, "won!");
+    EXPECT_EQ(LevelControler::shareControler()->getLastLevelTag(), 2);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 110);
+    EXPECT_EQ(test->getPGameWin()->getMessageLabel()->getString(), "won!");
+    // A second win shows nothing more and pays nothing.
+    test->gameWin(nullptr, "again");
+    EXPECT_EQ(dialogs(test, "win"), 1);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 110);
+    // Replaying an earlier level opens nothing and pays nothing.
+    TestLevel* replay = enter(1);
+    replay->gameWin(nullptr, "won!");
+    EXPECT_EQ(LevelControler::shareControler()->getLastLevelTag(), 2);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 110);
+}
+
+TEST_F(LevelFrameworkTest, TheTemplateLevelIsWonByATapAndOpensNothing) {
+    launch(0);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(level()->getLevelTag(), 0);
+    driver->tap({600, 300});
+    ASSERT_NE(level()->getPGameWin(), nullptr);
+    EXPECT_EQ(level()->getPGameWin()->getMessageLabel()->getString(), "恭喜过关，好像很厉害的样子!");
+    EXPECT_EQ(LevelControler::shareControler()->getLastLevelTag(), 1);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);
+}
+
+TEST_F(LevelFrameworkTest, OverAfterWinIsIgnoredButWinAfterOverShowsOnTop) {
+    launch();
+    TestLevel* won = enter(1);
+    won->gameWin(nullptr, "w");
+    won->gameOver(nullptr, "o");
+    EXPECT_EQ(dialogs(won, "over"), 0);
+    TestLevel* lost = enter(2);
+    lost->gameOver(nullptr, "o");
+    lost->gameWin(nullptr, "w");
+    EXPECT_EQ(dialogs(lost, "over"), 1);
+    EXPECT_EQ(dialogs(lost, "win"), 1);
+    EXPECT_TRUE(lost->getIsGameOver());
+}
+
+TEST_F(LevelFrameworkTest, TwoCoinChangesInOneFrameFlyAsOnePlusTwelveThenRefreshTheLabel) {
+    launch();
+    TestLevel* test = enter(1);
+    GameConfig::shareConfig()->addScore(10);
+    GameConfig::shareConfig()->addScore(2);
+    EXPECT_EQ(coinLabel(test)->getString(), "100");
+    driver->frames(1);
+    EXPECT_EQ(GameConfig::shareConfig()->getScoreChange(), 0);
+    driver->wait(1.0);
+    EXPECT_EQ(coinLabel(test)->getString(), "100");
+    driver->wait(0.4);
+    EXPECT_EQ(coinLabel(test)->getString(), "112");
+}
+
+TEST_F(LevelFrameworkTest, BackAndMenuKeysOpenAndCloseThePauseMenu) {
+    launch();
+    TestLevel* test = enter(1);
+    driver->backKey();
+    EXPECT_TRUE(test->getMenuIsShow());
+    EXPECT_TRUE(Director::get()->isPaused());
+    EXPECT_TRUE(GameConfig::shareConfig()->getIsPause());
+    driver->menuKey();
+    EXPECT_TRUE(test->getMenuIsShow());
+    driver->backKey();
+    EXPECT_FALSE(test->getMenuIsShow());
+    EXPECT_FALSE(Director::get()->isPaused());
+    driver->menuKey();
+    EXPECT_TRUE(test->getMenuIsShow());
+    driver->backKey();
+    test->gameOver(nullptr, "lost");
+    driver->backKey();
+    driver->menuKey();
+    EXPECT_FALSE(test->getMenuIsShow());
+}
+
+TEST_F(LevelFrameworkTest, TouchesAreRefusedWhilePausedAndDialogsSwallowThem) {
+    launch();
+    TestLevel* test = enter(1);
+    driver->tap({600, 300});
+    EXPECT_EQ(test->taps, 1);
+    driver->tap(pauseButton());
+    EXPECT_TRUE(test->getMenuIsShow());
+    EXPECT_EQ(test->taps, 1);
+    driver->tap({600, 300});
+    EXPECT_EQ(test->taps, 1);
+    // The resume button at the bottom left closes the menu.
+    driver->tap({70, 50});
+    EXPECT_FALSE(test->getMenuIsShow());
+    test->gameOver(nullptr, "lost");
+    driver->tap({600, 300});
+    driver->tap(hint());
+    EXPECT_EQ(test->taps, 1);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);
+}
+
+TEST_F(LevelFrameworkTest, DialogItemsActivateOnReleaseAndOnCancel) {
+    launch();
+    TestLevel* test = enter(1);
+    test->gameOver(nullptr, "lost");
+    // Begins outside every item, ends on replay: nothing happens.
+    driver->press({100, 600});
+    driver->release(m() + Point(95, -70));
+    driver->frames(1);
+    EXPECT_EQ(level(), test);
+    // A cancelled touch that began on replay activates it.
+    driver->press(m() + Point(95, -70));
+    driver->cancel(m() + Point(95, -70));
+    driver->frames(1);
+    EXPECT_NE(level(), test);
+}
+
+TEST_F(LevelFrameworkTest, HintsCostTwentyAndAreGivenOnceInOrder) {
+    launch();
+    TestLevel* test = enter(1);
+    struct Step {
+        int balanceBefore;
+        int balanceAfter;
+        std::size_t hintsLeft;
+    };
+    driver->tap(hint());
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 80);
+    EXPECT_EQ(test->getMessages().size(), 1u);
+    // A press during the message costs nothing and changes nothing.
+    driver->tap(hint());
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 80);
+    EXPECT_EQ(test->getMessages().size(), 1u);
+    driver->wait(5.1);
+    driver->tap(hint());
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 60);
+    EXPECT_TRUE(test->getMessages().empty());
+    driver->wait(5.1);
+    driver->tap(hint());
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 60);
+    EXPECT_TRUE(test->getPanelLayer()->isShowingMessage());
+}
+
+TEST_F(LevelFrameworkTest, HintNeedsTwentyCoins) {
+    const struct {
+        int balance;
+        int after;
+        bool shown;
+    } cases[] = {{20, 0, true}, {19, 19, false}};
+    for (const auto& c : cases) {
+        launch();
+        GameConfig::shareConfig()->setScore(c.balance);
+        TestLevel* test = enter(1);
+        driver->tap(hint());
+        EXPECT_EQ(GameConfig::shareConfig()->getScore(), c.after) << c.balance;
+        EXPECT_EQ(test->getPanelLayer()->isShowingMessage(), c.shown) << c.balance;
+        stop();
+    }
+}
+
+TEST_F(LevelFrameworkTest, SkipCostsAHundredAndWinsTheLevel) {
+    const struct {
+        int balance;
+        int after;
+        bool won;
+    } cases[] = {{100, 10, true}, {99, 99, false}, {250, 160, true}};
+    for (const auto& c : cases) {
+        launch();
+        GameConfig::shareConfig()->setScore(c.balance);
+        LevelControler::shareControler()->setLastLevelTag(1);
+        TestLevel* test = enter(1);
+        driver->tap(skip());
+        EXPECT_EQ(GameConfig::shareConfig()->getScore(), c.after) << c.balance;
+        EXPECT_EQ(test->getPGameWin() != nullptr, c.won) << c.balance;
+        if (c.won) {
+            EXPECT_EQ(test->getPGameWin()->getMessageLabel()->getString(), "鄙视花金币\n过关的人……");
+            EXPECT_TRUE(GameConfig::shareConfig()->getIsPass());
+        }
+        stop();
+    }
+}
+
+TEST_F(LevelFrameworkTest, WalkthroughAsksTheHostForThisLevel) {
+    launch();
+    enter(12);
+    host->messages().size();
+    std::size_t before = host->messages().size();
+    driver->tap({65, 65});
+    ASSERT_EQ(host->messages().size(), before + 1);
+    EXPECT_EQ(host->messages().back(), "{\"group\":\"gameRaiders\", \"func\":\"12\", \"attr\":{}}");
+}
+
+TEST_F(LevelFrameworkTest, EveryLevelAsksForTheOfferWallWhenBuilt) {
+    launch();
+    std::size_t before = host->messages().size();
+    enter(3);
+    ASSERT_EQ(host->messages().size(), before + 1);
+    EXPECT_EQ(host->messages().back(), "{\"group\":\"ad\", \"func\":\"checkAdWallScore\", \"attr\":{}}");
+}
+
+TEST_F(LevelFrameworkTest, ANewMessageIsDroppedWhileOneIsShown) {
+    launch();
+    TestLevel* test = enter(1);
+    test->getPanelLayer()->showMessage("first");
+    test->getPanelLayer()->showMessage("second");
+    engine::Node* holder = test->getPanelLayer()->getMessageNode();
+    ASSERT_EQ(holder->getChildrenCount(), 2u);
+    auto* label = dynamic_cast<engine::Label*>(holder->getChildren().back());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "first");
+    driver->wait(5.1);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+}
+
+TEST_F(LevelFrameworkTest, PauseMenuSoundSwitchMutesAndItsClickIsHeardOnlyWhenTurningOn) {
+    launch();
+    TestLevel* test = enter(1);
+    test->showMenu();
+    driver->frames(1);
+    audio().clearCalls();
+    Point sound = m() + Point(200, 0);
+    driver->tap(sound);
+    EXPECT_TRUE(GameConfig::shareConfig()->getIsMute4Effect());
+    EXPECT_TRUE(GameConfig::shareConfig()->getIsMute4BackgroundMusic());
+    EXPECT_TRUE(effectsPlayed().empty());
+    driver->tap(sound);
+    EXPECT_FALSE(GameConfig::shareConfig()->getIsMute4Effect());
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"common_click.mp3"});
+}
+
+TEST_F(LevelFrameworkTest, LeavingAPausedLevelLeavesTheNextSceneUnpaused) {
+    launch();
+    TestLevel* test = enter(1);
+    test->showMenu();
+    driver->tap(m() + Point(-200, 0));
+    driver->frames(1);
+    EXPECT_NE(level(), test);
+    EXPECT_FALSE(Director::get()->isPaused());
+    EXPECT_FALSE(GameConfig::shareConfig()->getIsPause());
+}
+
+TEST_F(LevelFrameworkTest, NextFromTheWonDialogBuildsTheFollowingLevel) {
+    launch();
+    LevelControler::shareControler()->setLastLevelTag(24);
+    TestLevel* test = enter(24);
+    test->gameWin(nullptr, "w");
+    driver->frames(1);
+    driver->tap(m() + Point(245, -70));
+    EXPECT_NE(level(), test);
+    EXPECT_EQ(LevelControler::shareControler()->getLastLevelTag(), 25);
+}

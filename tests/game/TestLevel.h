@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "GameScene.h"
+#include "engine/input/Touch.h"
+
+// A level for tests: a given tag, two hints, and a tap that wins (or loses) it.
+class TestLevel : public GameScene {
+public:
+    static TestLevel* create(int tag) {
+        auto* level = new TestLevel();
+        level->tag_ = tag;
+        if (!level->init()) {
+            level->release();
+            return nullptr;
+        }
+        level->autorelease();
+        return level;
+    }
+    bool init() override {
+        if (!initWithTextureName(nullptr)) {
+            return false;
+        }
+        setLevelTag(tag_);
+        return true;
+    }
+    void onEnter() override {
+        GameScene::onEnter();
+        registerTouches(0, false);
+    }
+    void onExit() override {
+        unregisterTouches();
+        GameScene::onExit();
+    }
+    bool initScene() override {
+        getMessages().push_back("hint one");
+        getMessages().push_back("hint two");
+        return true;
+    }
+    void onTouchEnded(engine::Touch&) override {
+        ++taps;
+        if (onTap) {
+            onTap(this);
+        }
+    }
+    std::function<void(TestLevel*)> onTap;
+    int taps = 0;
+
+private:
+    int tag_ = 0;
+};

@@ -1,0 +1,140 @@
+#include "AtlasReader.h"
+#include "PngInfo.h"
+#include "ResourceNameCheck.h"
+#include "SheetCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <tinyxml2.h>
+
+namespace {
+
+const std::filesystem::path resourceDir = WOBBLIX_RESOURCE_DIR;
+const std::filesystem::path sourceDir = WOBBLIX_SOURCE_DIR;
+
+std::vector<std::filesystem::path> builtFiles(const std::string& extension) {
+    std::vector<std::filesystem::path> files;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(resourceDir, code)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<AtlasSheet> builtSheets() {
+    std::vector<AtlasSheet> sheets;
+    for (const auto& plist : builtFiles(".plist")) {
+        std::string error;
+        std::optional<AtlasSheet> sheet = AtlasReader::read(plist, error);
+        if (sheet) {
+            sheets.push_back(std::move(*sheet));
+        } else {
+            ADD_FAILURE() << error;
+        }
+    }
+    return sheets;
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(BuiltResources, SharedSheetsAreBuilt) {
+    for (const std::string& sheet : ResourceNameCheck::sharedSheets()) {
+        std::string error;
+        EXPECT_TRUE(AtlasReader::read(resourceDir / (sheet + ".plist"), error))
+            << "shared sheet " << sheet << ": " << error;
+    }
+}
+
+TEST(BuiltResources, EverySheetLoadsWithAllItsFrames) {
+    for (const AtlasSheet& sheet : builtSheets()) {
+        for (const std::string& problem :
+             SheetCheck::problemsOf(sheet, PngInfo::readSize(resourceDir / sheet.textureFile))) {
+            ADD_FAILURE() << problem;
+        }
+    }
+}
+
+TEST(BuiltResources, EveryResourceNameInTheGameCodeExists) {
+    const auto classes = sourceDir / "Classes";
+    if (!std::filesystem::is_directory(classes)) {
+        GTEST_SKIP() << "no Classes/ folder yet";
+    }
+    std::vector<std::string> problems;
+    ResourceCatalog catalog = ResourceCatalog::load(resourceDir, problems);
+    auto found = ResourceNameCheck(catalog).checkTree(classes, sourceDir);
+    problems.insert(problems.end(), found.begin(), found.end());
+    for (const std::string& problem : problems) {
+        ADD_FAILURE() << problem;
+    }
+}
+
+TEST(BuiltResources, TheFontMapPointsAtInstalledFonts) {
+    std::ifstream map(resourceDir / "fonts/fontmap.txt");
+    ASSERT_TRUE(map) << "fonts/fontmap.txt was not built";
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(map, line)) {
+        std::istringstream fields(line);
+        std::string name, path, index;
+        ASSERT_TRUE(std::getline(fields, name, '\t') && std::getline(fields, path, '\t') &&
+                    std::getline(fields, index))
+            << "fontmap line \"" << line << "\" is not NAME<TAB>PATH<TAB>INDEX";
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name << " -> " << path;
+        EXPECT_EQ(index.find_first_not_of("0123456789"), std::string::npos) << name << " face " << index;
+        names.insert(name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"fzktjt.ttf", "Arial", "MarkerFelt-Thin"}));
+}
+
+TEST(BuiltResources, MapsFindTheirTilesets) {
+    for (const auto& map : builtFiles(".tmx")) {
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.LoadFile(map.c_str()), tinyxml2::XML_SUCCESS)
+            << map << ": " << document.ErrorStr();
+        const tinyxml2::XMLElement* root = document.RootElement();
+        for (auto* tileset = root->FirstChildElement("tileset"); tileset;
+             tileset = tileset->NextSiblingElement("tileset")) {
+            const char* external = tileset->Attribute("source");
+            const auto* image = tileset->FirstChildElement("image");
+            const char* source = external ? external : image ? image->Attribute("source") : nullptr;
+            ASSERT_TRUE(source) << map.filename() << ": a tileset with no image";
+            EXPECT_TRUE(std::filesystem::is_regular_file(map.parent_path() / source))
+                << map.filename() << ": tileset file \"" << source << "\" was not built";
+        }
+    }
+}
+
+TEST(BuiltResources, SoundsAreWholeFilesOfTheirType) {
+    for (const auto& entry : std::filesystem::directory_iterator(resourceDir)) {
+        std::string name = entry.path().filename().string();
+        std::string extension = entry.path().extension().string();
+        std::string bytes = readBytes(entry.path());
+        if (extension == ".mp3") {
+            bool tagged = bytes.rfind("ID3", 0) == 0;
+            bool framed = bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xff &&
+                          (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0;
+            EXPECT_TRUE(bytes.size() > 1000 && (tagged || framed))
+                << name << " is not an MP3 with sound in it";
+        } else if (extension == ".wav" || extension == ".WAV") {
+            ASSERT_GT(bytes.size(), 44u) << name;
+            EXPECT_EQ(bytes.substr(0, 4) + bytes.substr(8, 4), "RIFFWAVE") << name;
+            std::uint32_t dataBytes = 0;
+            std::memcpy(&dataBytes, bytes.data() + 40, 4);
+            EXPECT_EQ(dataBytes + 44, bytes.size()) << name << ": data size does not match the file";
+        }
+    }
+}
+
+} // namespace
