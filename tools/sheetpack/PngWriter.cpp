@@ -38,7 +38,7 @@ void PngWriter::straightenRow(const unsigned char* premultiplied, int width, uns
         unsigned channels[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
         for (int c = 0; c < 3; ++c) {
             // Round to nearest; a transparent pixel has no colour to recover and stays black.
-            unsigned value = channels[c];
+            unsigned value = alpha ? (channels[c] * 255 + alpha / 2) / alpha : 0;
             rgba[4 * x + c] = static_cast<unsigned char>(value > 255 ? 255 : value);
         }
         rgba[4 * x + 3] = static_cast<unsigned char>(alpha);

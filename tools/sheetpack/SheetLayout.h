@@ -22,7 +22,7 @@ struct Layout {
 // and, when it can, both sides stay within what every renderer accepts as a texture.
 class SheetLayout {
 public:
-    static constexpr int padding = 1;
+    static constexpr int padding = 2;
     static constexpr int comfortableSide = 4096;
     static constexpr int largestSide = 16384;
 

@@ -91,7 +91,7 @@ std::vector<float> SoundRenderer::render() {
         }
     }
     if (recipe_.loop) {
-        mix.resize(length);
+        wrapTails(mix, length);
     }
     std::vector<float> samples(mix.size());
     clipped_ = 0;
