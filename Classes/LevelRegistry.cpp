@@ -1,5 +1,7 @@
 #include "LevelRegistry.h"
 
+#include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 
 namespace {
@@ -18,8 +20,8 @@ engine::Layer* make() {
 
 // Levels whose class is not written yet play the template level.
 const LevelEntry levels[] = {
-    {make<GameSceneTemplate>, "shutdown-pc-cover.png"},             // 1
-    {make<GameSceneTemplate>, "clickon-the-100times-cover.png"},    // 2
+    {make<GameSceneShutdownPC>, "shutdown-pc-cover.png"},           // 1
+    {make<GameSceneClickOnThe100Times>, "clickon-the-100times-cover.png"}, // 2
     {make<GameSceneTemplate>, "through-the-bridge-cover.png"},      // 3
     {make<GameSceneTemplate>, "click-me-cover.png"},                // 4
     {make<GameSceneTemplate>, "play-the-plane-cover.png"},          // 5

@@ -1,6 +1,143 @@
 #include "MainScene.h"
 
-#include "LevelControler.h"
+#include <initializer_list>
 
-// Until the start screen is built, the game opens on the template level.
-engine::Scene* MainScene::scene() { return LevelControler::shareControler()->getSceneByTag(0); }
+#include "AboutScene.h"
+#include "GameConfig.h"
+#include "JniUtil.h"
+#include "LevelSelectorScene.h"
+#include "SurfaceLayer.h"
+#include "VoiceUtil.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+using engine::Director;
+using engine::Point;
+
+namespace {
+constexpr int SurfaceZ = 1000;
+constexpr int TitleZ = 1;
+constexpr int MenuZ = 2;
+constexpr int MenuTag = 1;
+} // namespace
+
+engine::Scene* MainScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(MainScene::create());
+    return scene;
+}
+
+MainScene* MainScene::create() { return engine::makeAutoreleased<MainScene>(); }
+
+bool MainScene::init() {
+    if (!ElseScene::init()) {
+        return false;
+    }
+    setKeysEnabled(true);
+    JniUtil::send("ad", "checkAdWallScore");
+    return true;
+}
+
+void MainScene::onEnter() {
+    ElseScene::onEnter();
+    onCreateMenu();
+    // Coming back from the level list or the information screen must not restart the track.
+    if (!Director::get()->audio().isMusicPlaying()) {
+        VoiceUtil::playBackgroundMusic("entireBG.mp3", true);
+    }
+}
+
+void MainScene::onExit() { ElseScene::onExit(); }
+
+void MainScene::onBackKey() { Director::get()->end(); }
+
+void MainScene::onMenuKey() { engine::Log::debug(" ....menu...."); }
+
+void MainScene::onCreateMenu() {
+    engine::Size win = Director::get()->getWinSize();
+    addChild(SurfaceLayer::create(), SurfaceZ);
+
+    engine::Sprite* background = engine::Sprite::createWithFrameName("start-bg.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    everyactors->addChild(background, 0);
+
+    engine::Sprite* title = engine::Sprite::createWithImage("main_title.png");
+    title->setPosition(win.width / 2 + 200, win.height / 2 + 110);
+    addChild(title, TitleZ);
+
+    addMenu();
+}
+
+void MainScene::addMenu() {
+    engine::Size win = Director::get()->getWinSize();
+    auto* play = engine::ImageItem::create("play-1.png", "play-2.png",
+                                           [this](engine::Node* sender) { menuChapterCallback(sender); });
+    play->setPosition(win.width / 2, win.height / 2 - 30);
+    auto* information = engine::ImageItem::create(
+        "information-1.png", "information-2.png", [this](engine::Node* sender) { menuInformationCallback(sender); });
+    information->setPosition(win.width - 165, 50);
+    auto* feedback = engine::ImageItem::create("feedback-1.png", "feedback-2.png",
+                                               [this](engine::Node* sender) { menuFeedbackCallback(sender); });
+    feedback->setPosition(win.width - 270, 50);
+
+    // The switch draws nothing while sound is on: the music icon beneath shows through its blank item.
+    engine::Sprite* musicIcon = engine::Sprite::createWithFrameName("music.png");
+    musicIcon->setPosition(win.width - 60, 50);
+    everyactors->addChild(musicIcon, 0);
+    engine::Label* blank =
+        engine::Label::create(" ", "Arial", 40, {100, 100}, engine::HAlign::Center, engine::VAlign::Center);
+    auto* soundOn = engine::TextItem::create(blank, nullptr);
+    auto* soundOff = engine::ImageItem::create("close-music.png", "close-music.png", nullptr);
+    auto* sound = engine::ToggleItem::create([this](engine::Node* sender) { menuControlMusicCallback(sender); },
+                                             {soundOn, soundOff});
+    sound->setSelectedIndex(GameConfig::shareConfig()->getIsMute4Effect() ? 1 : 0);
+    sound->setPosition(win.width - 60, 50);
+
+    engine::Menu* menu = engine::Menu::create();
+    for (engine::MenuItem* item : std::initializer_list<engine::MenuItem*>{play, information, feedback, sound}) {
+        menu->addChild(item);
+    }
+    menu->setPosition(0, 0);
+    addChild(menu, MenuZ, MenuTag);
+}
+
+void MainScene::menuChapterCallback(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    Director::get()->replaceScene(LevelSelectorScene::scene());
+}
+
+void MainScene::menuInformationCallback(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    Director::get()->replaceScene(AboutScene::scene());
+}
+
+void MainScene::menuFeedbackCallback(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    JniUtil::send("about", "feedback");
+}
+
+void MainScene::menuControlMusicCallback(engine::Node*) {
+    GameConfig* config = GameConfig::shareConfig();
+    if (config->getIsMute4Effect()) {
+        config->setIsMute4BackgroundMusic(false);
+        config->setIsMute4Effect(false);
+        // A pause dialog may have left the engine paused; turning sound on always undoes it.
+        Director::get()->resume();
+        config->setIsPause(false);
+        VoiceUtil::resumeBackgroundMusic();
+        VoiceUtil::resumeAllEffect();
+    } else {
+        config->setIsMute4BackgroundMusic(true);
+        config->setIsMute4Effect(true);
+        VoiceUtil::pauseBackgroundMusic();
+        VoiceUtil::pauseAllEffect();
+    }
+    // Decided after the switch, so the click is heard only when sound has just come on.
+    VoiceUtil::playEffect("common_click.mp3", false);
+}

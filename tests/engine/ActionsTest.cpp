@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 using namespace engine;
 
@@ -39,6 +40,10 @@ struct EndCase {
     std::function<FiniteAction*()> make;
     std::function<void(const Node&)> expectEnd;
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void noPreparation(Node&) {}
 

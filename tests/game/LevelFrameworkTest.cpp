@@ -136,7 +136,7 @@ TEST_F(LevelFrameworkTest, TouchesAreRefusedWhilePausedAndDialogsSwallowThem) {
     driver->tap({70, 50});
     EXPECT_FALSE(test->getMenuIsShow());
     test->gameOver(nullptr, "lost");
-    driver->tap({600, 300});
+    driver->tap({1000, 150});
     driver->tap(hint());
     EXPECT_EQ(test->taps, 1);
     EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);

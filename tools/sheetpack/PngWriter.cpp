@@ -66,7 +66,8 @@ bool PngWriter::encode(std::FILE* file, cairo_surface_t* image, std::string& err
     }
     png_init_io(png, file);
     png_set_compression_level(png, compressionLevel);
-    png_set_filter(png, 0, PNG_FILTER_PAETH);
+    // Cheap filters: every level loads its sheet on entry, so decoding speed matters more than size.
+    png_set_filter(png, 0, PNG_FILTER_SUB | PNG_FILTER_UP);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

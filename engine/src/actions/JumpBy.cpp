@@ -18,7 +18,12 @@ bool JumpBy::init(float duration, Point delta, float height, int jumps) {
 
 bool JumpBy::initJump(const char* name, float duration, float height, int jumps) {
     setDuration(checkedDuration(duration, name));
-    height_ = std::isfinite(height) ? height : 0;
+    height_ = height;
+    if (!std::isfinite(height)) {
+        Log::warning(
+            Log::format("%s: height %g is not usable, no hop taken", name, static_cast<double>(height)));
+        height_ = 0;
+    }
     jumps_ = jumps;
     if (jumps < 0) {
         Log::warning(Log::format("%s: %d jumps is not usable, no hop taken", name, jumps));

@@ -34,6 +34,28 @@ Rect intersection(Rect a, Rect b) {
     return Rect(left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top));
 }
 
+// SDL 2.26's software renderer takes a short cut for triangles with one horizontal and one vertical edge,
+// and that short cut mirrors a picture turned a quarter (texture u running along screen y). A corner moved
+// a hair off the axis sends the triangle down the general path, which draws it right.
+void avoidQuarterTurnShortCut(Vertex* triangle) {
+    bool horizontal = false;
+    bool turned = false;
+    bool vertical = false;
+    for (int i = 0; i < 3; ++i) {
+        const Vertex& from = triangle[i];
+        const Vertex& to = triangle[(i + 1) % 3];
+        if (from.y == to.y && from.x != to.x) {
+            horizontal = true;
+            turned = turned || (from.u == to.u && from.v != to.v);
+        } else if (from.x == to.x && from.y != to.y) {
+            vertical = true;
+        }
+    }
+    if (horizontal && vertical && turned) {
+        triangle[0].x += 1.0f / 64;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
@@ -71,6 +93,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
     : renderer_(renderer), surface_(surface), window_(window) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clear(clearColor_);
 }
@@ -139,7 +163,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         flush();
         batchTexture_ = texture;
     }
+    std::size_t first = batch_.size();
     batch_.insert(batch_.end(), vertices, vertices + (count - count % 3));
+    if (software_) {
+        for (std::size_t i = first; i < batch_.size(); i += 3) {
+            avoidQuarterTurnShortCut(&batch_[i]);
+        }
+    }
 }
 
 void SdlRenderer::flush() {

@@ -15,8 +15,9 @@ public:
     virtual bool isDone() const = 0;
     // Advances by dt seconds.
     virtual void step(float dt) = 0;
-    // Applies progress t in [0, 1] (finite actions).
+    // Applies progress t, 0 at the start and 1 at the end (finite actions; easings may swing past either end).
     virtual void update(float) {}
+    // A fresh copy, autoreleased like the result of create(), ready to run on another node.
     virtual Action* clone() const = 0;
 
     Node* getTarget() const { return target_; }
@@ -36,7 +37,7 @@ public:
     float getDuration() const { return duration_; }
     void setDuration(float seconds) { duration_ = seconds; }
     FiniteAction* clone() const override = 0;
-    // The reversed action, for the reversible ones; null otherwise.
+    // The reversed action (autoreleased), for the reversible ones; null otherwise.
     virtual FiniteAction* reverse() const { return nullptr; }
 
     // Runs the action for elapsed time; returns the time left over past its end (carried by sequences).

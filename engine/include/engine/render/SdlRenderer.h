@@ -63,6 +63,7 @@ private:
     SDL_Surface* surface_ = nullptr; // owned, off-screen only
     SDL_Window* window_ = nullptr;   // not owned
     float pixelsPerPoint_ = 0;
+    bool software_ = false;
     bool clearsEachFrame_ = true;
     Color4 clearColor_{0, 0, 0, 255};
     std::vector<Rect> clips_;

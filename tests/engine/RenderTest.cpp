@@ -1,0 +1,367 @@
+#include "PlatformLogRecorder.h"
+#include "RenderFixtures.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/scene/NodeWriter.h"
+#include "engine/scene/Scene.h"
+
+#include <filesystem>
+
+using namespace engine;
+using namespace rendertest;
+using platformtest::PlatformLogRecorder;
+
+namespace {
+
+class RenderTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        renderer_ = SdlRenderer::createOffscreen(SurfaceWidth, SurfaceHeight);
+        ASSERT_NE(renderer_, nullptr);
+        Director::get()->setRenderer(renderer_.get());
+        scene_ = Scene::create();
+        Director::get()->runWithScene(scene_);
+    }
+
+    void TearDown() override {
+        RenderFixture::TearDown();
+        renderer_.reset();
+    }
+
+    Picture draw() {
+        Director::get()->drawScene();
+        return Picture(*renderer_);
+    }
+
+    Sprite* quadrantSprite(Point position) {
+        Sprite* sprite =
+            Sprite::createWithFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q"));
+        sprite->setPosition(position);
+        scene_->addChild(sprite);
+        return sprite;
+    }
+
+    Sprite* solidSprite(Color4 color, Size size, Point position, int z = 0) {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(
+            solidTexture(static_cast<int>(size.width), static_cast<int>(size.height), color), "solid"));
+        sprite->setPosition(position);
+        scene_->addChild(sprite, z);
+        return sprite;
+    }
+
+    std::unique_ptr<SdlRenderer> renderer_;
+    Scene* scene_ = nullptr;
+};
+
+struct Probe {
+    Point at;
+    Color4 expected;
+};
+
+void expectProbes(const Picture& picture, const std::vector<Probe>& probes, const std::string& label) {
+    for (const Probe& probe : probes) {
+        Color4 seen = picture.atPoint(probe.at.x, probe.at.y);
+        EXPECT_TRUE(near(seen, probe.expected))
+            << label << " at (" << probe.at.x << "," << probe.at.y << "): saw " << describe(seen)
+            << ", wanted " << describe(probe.expected);
+    }
+}
+
+TEST_F(RenderTest, SpriteTransformPutsEachQuarterOfThePictureWhereItBelongs) {
+    struct Case {
+        const char* label;
+        std::function<void(Sprite&)> setUp;
+        std::vector<Probe> probes;
+    };
+    // The sprite is 20 × 20 at (100, 100); its picture has red top-left, green top-right, blue bottom-left,
+    // white bottom-right.
+    const std::vector<Case> cases = {
+        {"centred on its position",
+         [](Sprite&) {},
+         {{{95, 105}, Red},
+          {{105, 105}, Green},
+          {{95, 95}, Blue},
+          {{105, 95}, White},
+          {{100, 112}, Black},
+          {{88, 100}, Black}}},
+        {"anchor at its bottom-left corner",
+         [](Sprite& s) {
+             s.setAnchorPoint({0, 0});
+         },
+         {{{105, 115}, Red}, {{115, 105}, White}, {{95, 95}, Black}}},
+        {"scaled twice",
+         [](Sprite& s) { s.setScale(2); },
+         {{{85, 115}, Red}, {{115, 115}, Green}, {{85, 85}, Blue}, {{115, 85}, White}, {{100, 122}, Black}}},
+        {"stretched along x only",
+         [](Sprite& s) { s.setScaleX(3); },
+         {{{75, 105}, Red}, {{125, 95}, White}, {{100, 112}, Black}}},
+        {"turned a quarter clockwise",
+         [](Sprite& s) { s.setRotation(90); },
+         {{{105, 105}, Red}, {{105, 95}, Green}, {{95, 105}, Blue}, {{95, 95}, White}}},
+        {"turned half round",
+         [](Sprite& s) { s.setRotation(180); },
+         {{{105, 95}, Red}, {{95, 95}, Green}, {{105, 105}, Blue}, {{95, 105}, White}}},
+        {"mirrored left to right",
+         [](Sprite& s) { s.setFlipX(true); },
+         {{{95, 105}, Green}, {{105, 105}, Red}, {{95, 95}, White}, {{105, 95}, Blue}}},
+        {"mirrored top to bottom",
+         [](Sprite& s) { s.setFlipY(true); },
+         {{{95, 105}, Blue}, {{105, 105}, White}, {{95, 95}, Red}, {{105, 95}, Green}}},
+        {"mirrored and turned",
+         [](Sprite& s) { s.setFlipX(true), s.setRotation(90); },
+         {{{105, 105}, Green}, {{105, 95}, Red}, {{95, 105}, White}, {{95, 95}, Blue}}},
+    };
+    for (const Case& c : cases) {
+        scene_->removeAllChildren();
+        Sprite* sprite = quadrantSprite({100, 100});
+        c.setUp(*sprite);
+        expectProbes(draw(), c.probes, c.label);
+    }
+}
+
+TEST_F(RenderTest, ChildrenFollowEveryAncestorsTransformButNotItsMirroring) {
+    Sprite* parent =
+        Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(4, 4, Yellow), "y"));
+    parent->setAnchorPoint({0, 0});
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    parent->setRotation(90);
+    parent->setFlipX(true);
+    scene_->addChild(parent);
+    Sprite* child = Sprite::createWithFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q"));
+    child->setPosition(10, 0);
+    parent->addChild(child);
+    // Turned clockwise, the parent's x axis points down: the child's centre lands 2 × 10 points below it,
+    // and its 40-point picture has its red quarter top-right.
+    expectProbes(
+        draw(),
+        {{{110, 90}, Red}, {{110, 70}, Green}, {{90, 90}, Blue}, {{90, 70}, White}, {{100, 103}, Black}},
+        "child of a turned, doubled, mirrored parent");
+}
+
+TEST_F(RenderTest, OpacityAndTintBlendOverWhatIsBelow) {
+    struct Case {
+        Color3 tint;
+        std::uint8_t opacity;
+        Color4 background;
+        Color4 expected;
+    };
+    const Case cases[] = {
+        {{255, 255, 255}, 255, Blue, White},
+        {{255, 0, 0}, 255, Blue, Red},
+        {{255, 255, 255}, 128, Black, {128, 128, 128, 255}},
+        {{255, 0, 0}, 128, Blue, {128, 0, 127, 255}},
+        {{0, 255, 0}, 64, {255, 0, 0, 255}, {191, 64, 0, 255}},
+        {{255, 255, 255}, 0, Green, Green},
+    };
+    for (const Case& c : cases) {
+        scene_->removeAllChildren();
+        scene_->addChild(ColorLayer::create(c.background, 320, 640));
+        Sprite* sprite = solidSprite(White, {20, 20}, {100, 100});
+        sprite->setColor(c.tint);
+        sprite->setOpacity(c.opacity);
+        Color4 seen = draw().atPoint(100, 100);
+        EXPECT_TRUE(near(seen, c.expected))
+            << "opacity " << int(c.opacity) << " over " << describe(c.background) << ": saw "
+            << describe(seen) << ", wanted " << describe(c.expected);
+    }
+}
+
+TEST_F(RenderTest, DrawsByZOrderThenByInsertion) {
+    solidSprite(Red, {40, 40}, {100, 100}, 1);
+    solidSprite(Green, {40, 40}, {100, 100}, 0);
+    solidSprite(Blue, {40, 40}, {110, 100}, 1);
+    Picture picture = draw();
+    EXPECT_TRUE(near(picture.atPoint(125, 100), Blue)); // last of z 1, on top
+    EXPECT_TRUE(near(picture.atPoint(85, 100), Red));   // z 1 over z 0 though added before it
+}
+
+TEST_F(RenderTest, NegativeZChildrenGoUnderTheirParentAndTheRestOver) {
+    Sprite* parent = solidSprite(Red, {20, 20}, {100, 100});
+    Sprite* under =
+        Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(40, 40, Green), "g"));
+    under->setPosition(10, 10);
+    parent->addChild(under, -1);
+    Picture picture = draw();
+    EXPECT_TRUE(near(picture.atPoint(100, 100), Red));
+    EXPECT_TRUE(near(picture.atPoint(85, 85), Green));
+    parent->reorderChild(under, 1);
+    EXPECT_TRUE(near(draw().atPoint(100, 100), Green));
+}
+
+TEST_F(RenderTest, InvisibleNodeHidesItsWholeSubtree) {
+    Node* group = Node::create();
+    scene_->addChild(group);
+    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(20, 20, Red), "r"));
+    sprite->setPosition(100, 100);
+    group->addChild(sprite);
+    group->setVisible(false);
+    EXPECT_TRUE(near(draw().atPoint(100, 100), Black));
+    group->setVisible(true);
+    EXPECT_TRUE(near(draw().atPoint(100, 100), Red));
+}
+
+TEST_F(RenderTest, ColorLayerFillsItsSizeAndItsOpacityIsItsAlpha) {
+    ColorLayer* layer = ColorLayer::create({0, 0, 255, 255}, 50, 30);
+    layer->setPosition(10, 20);
+    scene_->addChild(layer);
+    Picture opaque = draw();
+    EXPECT_TRUE(near(opaque.atPoint(15, 25), Blue));
+    EXPECT_TRUE(near(opaque.atPoint(58, 48), Blue));
+    EXPECT_TRUE(near(opaque.atPoint(62, 25), Black));
+    EXPECT_TRUE(near(opaque.atPoint(15, 52), Black));
+    layer->setOpacity(128);
+    EXPECT_TRUE(near(draw().atPoint(15, 25), {0, 0, 128, 255}));
+    EXPECT_EQ(ColorLayer::create({1, 2, 3, 4})->getContentSize(), Director::get()->getVisibleSize());
+}
+
+TEST_F(RenderTest, ClipsIntersectAndPoppingRestoresTheOuterOne) {
+    struct Case {
+        std::vector<Rect> clips;
+        Point inside;
+        std::vector<Point> outside;
+    };
+    // Surface pixels, top-left origin.
+    const Case cases[] = {
+        {{Rect(10, 10, 50, 50)}, {30, 30}, {{5, 30}, {65, 30}, {30, 65}}},
+        {{Rect(10, 10, 50, 50), Rect(40, 40, 100, 100)}, {50, 50}, {{30, 30}, {65, 50}}},
+        {{Rect(0, 0, 20, 20), Rect(100, 100, 20, 20)}, {-1, -1}, {{10, 10}, {110, 110}}},
+    };
+    const Vertex fill[6] = {{0, 0, Red, 0, 0}, {320, 0, Red, 0, 0},   {320, 640, Red, 0, 0},
+                            {0, 0, Red, 0, 0}, {320, 640, Red, 0, 0}, {0, 640, Red, 0, 0}};
+    for (const Case& c : cases) {
+        renderer_->beginFrame();
+        for (const Rect& clip : c.clips) {
+            renderer_->pushClip(clip);
+        }
+        renderer_->drawTriangles(nullptr, fill, 6);
+        renderer_->endFrame();
+        Picture picture(*renderer_);
+        if (c.inside.x >= 0) {
+            EXPECT_TRUE(
+                near(picture.atPixel(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)), Red));
+        }
+        for (Point p : c.outside) {
+            EXPECT_TRUE(near(picture.atPixel(static_cast<int>(p.x), static_cast<int>(p.y)), Black))
+                << p.x << "," << p.y << " with " << c.clips.size() << " clips";
+        }
+    }
+    renderer_->beginFrame();
+    renderer_->pushClip(Rect(0, 0, 100, 100));
+    renderer_->pushClip(Rect(0, 0, 10, 10));
+    renderer_->popClip();
+    renderer_->drawTriangles(nullptr, fill, 6);
+    renderer_->endFrame();
+    Picture popped(*renderer_);
+    EXPECT_TRUE(near(popped.atPixel(50, 50), Red));
+    EXPECT_TRUE(near(popped.atPixel(150, 150), Black));
+}
+
+TEST_F(RenderTest, ConsecutiveTrianglesOfOneTextureGoOutInOneCall) {
+    Texture* a = solidTexture(8, 8, Red);
+    Texture* b = solidTexture(8, 8, Green);
+    for (Texture* texture : {a, a, a}) {
+        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(texture, "t"));
+        sprite->setPosition(50, 50);
+        scene_->addChild(sprite);
+    }
+    draw();
+    EXPECT_EQ(renderer_->geometryCalls(), 1);
+    Sprite* other = Sprite::createWithFrame(SpriteFrame::createWholeTexture(b, "t"));
+    scene_->addChild(other);
+    Sprite* again = Sprite::createWithFrame(SpriteFrame::createWholeTexture(a, "t"));
+    scene_->addChild(again);
+    draw();
+    EXPECT_EQ(renderer_->geometryCalls(), 3);
+}
+
+TEST_F(RenderTest, DesignPointsScaleWithTheSurfaceHeight) {
+    Director::get()->setSurfaceSize(670, 320);
+    auto half = SdlRenderer::createOffscreen(670, 320);
+    Director::get()->setRenderer(half.get());
+    solidSprite(Red, {20, 20}, {100, 100});
+    Director::get()->drawScene();
+    Picture picture(*half);
+    // (100, 100) in points is (50, 270) in pixels; the sprite is 10 pixels wide there.
+    EXPECT_TRUE(near(picture.atPixel(50, 270), Red));
+    EXPECT_TRUE(near(picture.atPixel(46, 266), Red));
+    EXPECT_TRUE(near(picture.atPixel(57, 270), Black));
+    EXPECT_TRUE(near(picture.atPixel(50, 277), Black));
+    Director::get()->setRenderer(renderer_.get());
+}
+
+TEST_F(RenderTest, ScreenshotHoldsTheFrameAtSurfaceSize) {
+    solidSprite(Red, {20, 20}, {100, 100});
+    Picture drawn = draw();
+    std::string path = resource("shot.png");
+    ASSERT_TRUE(renderer_->savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(rgba->w, SurfaceWidth);
+    EXPECT_EQ(rgba->h, SurfaceHeight);
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    EXPECT_TRUE(std::equal(drawn.rgba().begin(), drawn.rgba().end(), pixels));
+    SDL_FreeSurface(rgba);
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(scratch_.path())) {
+        files += entry.is_regular_file();
+    }
+    EXPECT_EQ(files, 1) << "a temporary file was left behind";
+    EXPECT_FALSE(renderer_->savePng(resource("no/such/folder/shot.png")));
+}
+
+TEST_F(RenderTest, TexturesSurviveTheirRendererAndRenderersSurviveTheirTextures) {
+    auto second = SdlRenderer::createOffscreen(64, 64);
+    Sprite* sprite = solidSprite(Red, {20, 20}, {30, 30});
+    draw();
+    second->beginFrame();
+    scene_->visit(*second, second->designToSurface());
+    second->endFrame();
+    renderer_.reset(); // its copy of the texture goes with it
+    Director::get()->setRenderer(nullptr);
+    second->beginFrame();
+    scene_->visit(*second, second->designToSurface());
+    second->endFrame();
+    // (30, 30) in points on a 64-pixel-high surface scaled 64/640.
+    EXPECT_TRUE(near(Picture(*second).atPixel(3, 61), Red));
+    sprite->removeFromParent();
+    AutoreleasePool::shared().drain(); // the texture dies while the second renderer lives
+    second.reset();
+    renderer_ = SdlRenderer::createOffscreen(SurfaceWidth, SurfaceHeight);
+}
+
+TEST_F(RenderTest, SpriteBatchTakesOnlySpritesOfItsTexture) {
+    ASSERT_TRUE(writePng(resource("batch.png"), 8, 8, [](int, int) { return Red; }));
+    ASSERT_TRUE(writePng(resource("other.png"), 8, 8, [](int, int) { return Green; }));
+    SpriteBatch* batch = SpriteBatch::create("batch.png");
+    scene_->addChild(batch);
+    PlatformLogRecorder log;
+    Sprite* own = Sprite::createWithImage("batch.png");
+    own->setPosition(50, 50);
+    batch->addChild(own);
+    batch->addChild(Sprite::createWithImage("other.png"));
+    batch->addChild(Node::create());
+    batch->addChild(Sprite::createWithFrameName("missing.png"));
+    EXPECT_EQ(log.problems().size(), 3u); // other texture, not a sprite, missing frame
+    EXPECT_EQ(batch->getChildrenCount(), 2u);
+    EXPECT_EQ(batch->getChildren().front(), own);
+    EXPECT_TRUE(near(draw().atPoint(50, 50), Red));
+}
+
+TEST_F(RenderTest, DescribesAddTheFrameAndTheText) {
+    Sprite* sprite =
+        Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(2, 2, Red), "hero.png"));
+    NodeWriter spriteOut;
+    sprite->describe(spriteOut);
+    EXPECT_NE(spriteOut.json().find("\"frame\":\"hero.png\""), std::string::npos) << spriteOut.json();
+    NodeWriter emptyOut;
+    Sprite::create()->describe(emptyOut);
+    EXPECT_NE(emptyOut.json().find("\"frame\":\"\""), std::string::npos) << emptyOut.json();
+}
+
+} // namespace
