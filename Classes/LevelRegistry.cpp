@@ -1,5 +1,6 @@
 #include "LevelRegistry.h"
 
+#include "GameSceneFinal.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
@@ -44,7 +45,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"}, // 22
     {make<GameSceneTemplate>, "finger-guess-cover.png"},            // 23
     {make<GameSceneTemplate>, "jump-cover.png"},                    // 24
-    {make<GameSceneTemplate>, "all-past-bg.png"},                      // 25
+    {make<GameSceneFinal>, "all-past-bg.png"},                      // 25
 };
 
 constexpr int LevelCount = static_cast<int>(sizeof levels / sizeof levels[0]);

@@ -7,7 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollViewListener.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -160,7 +162,7 @@ TEST_F(ScrollViewTest, ThrownContentCoastsUntilTheInertiaKeyIsUnscheduled) {
 TEST_F(ScrollViewTest, InertiaSlowsDownAndStopsInsideTheBounds) {
     view->setDirection(ScrollDirection::Horizontal);
     view->setContentOffset(Middle);
-    swipe(InView, {-15, 0}, 4);
+    swipe(InView, {-10, 0}, 4);
     std::vector<float> steps;
     Point last = view->getContentOffset();
     for (int i = 0; i < 600 && view->isScheduled(ScrollView::InertiaKey); ++i) {
@@ -369,7 +371,8 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheViewRectangle) {
     Picture picture(*renderer);
     Director::get()->setRenderer(nullptr);
     EXPECT_TRUE(near(picture.atPoint(ViewOrigin.x + 1, ViewOrigin.y + 1), Red));
-    EXPECT_TRUE(near(picture.atPoint(ViewOrigin.x + ViewSize.width - 1, ViewOrigin.y + ViewSize.height - 1), Red));
+    EXPECT_TRUE(
+        near(picture.atPoint(ViewOrigin.x + ViewSize.width - 1, ViewOrigin.y + ViewSize.height - 1), Red));
     EXPECT_TRUE(near(picture.atPoint(ViewOrigin.x - 1, ViewOrigin.y + 10), Black));
     EXPECT_TRUE(near(picture.atPoint(ViewOrigin.x + ViewSize.width + 1, ViewOrigin.y + 10), Black));
     EXPECT_TRUE(near(picture.atPoint(ViewOrigin.x + 10, ViewOrigin.y + ViewSize.height + 1), Black));

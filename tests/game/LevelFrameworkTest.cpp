@@ -161,11 +161,6 @@ TEST_F(LevelFrameworkTest, DialogItemsActivateOnReleaseAndOnCancel) {
 TEST_F(LevelFrameworkTest, HintsCostTwentyAndAreGivenOnceInOrder) {
     launch();
     TestLevel* test = enter(1);
-    struct Step {
-        int balanceBefore;
-        int balanceAfter;
-        std::size_t hintsLeft;
-    };
     driver->tap(hint());
     EXPECT_EQ(GameConfig::shareConfig()->getScore(), 80);
     EXPECT_EQ(test->getMessages().size(), 1u);
@@ -225,7 +220,6 @@ TEST_F(LevelFrameworkTest, SkipCostsAHundredAndWinsTheLevel) {
 TEST_F(LevelFrameworkTest, WalkthroughAsksTheHostForThisLevel) {
     launch();
     enter(12);
-    host->messages().size();
     std::size_t before = host->messages().size();
     driver->tap({65, 65});
     ASSERT_EQ(host->messages().size(), before + 1);
