@@ -27,7 +27,9 @@ engine::Scene* AboutScene::scene() {
     return scene;
 }
 
-AboutScene* AboutScene::create() { return engine::makeAutoreleased<AboutScene>(); }
+AboutScene* AboutScene::create() {
+    return engine::makeAutoreleased<AboutScene>();
+}
 
 bool AboutScene::init() {
     if (!engine::Layer::init()) {
@@ -65,8 +67,9 @@ void AboutScene::onCreate() {
     aboutSceneactors->addChild(infoSprite, 1);
     float height = infoSprite->getContentSize().height;
     // Ends with the picture's bottom edge on the bottom of the screen.
-    infoSprite->run(engine::Sequence::create(engine::Delay::create(ScrollDelay),
-                                             engine::MoveBy::create(ScrollDuration, {0, height + TopMargin - win.height})));
+    infoSprite->run(engine::Sequence::create(
+        engine::Delay::create(ScrollDelay),
+        engine::MoveBy::create(ScrollDuration, {0, height + TopMargin - win.height})));
 
     auto* back = engine::ImageItem::create("back-1.png", "back-2.png",
                                            [this](engine::Node* sender) { backItemCall(sender); });
@@ -82,9 +85,13 @@ void AboutScene::backItemCall(engine::Node*) {
     Director::get()->replaceScene(MainScene::scene());
 }
 
-void AboutScene::onBackKey() { backItemCall(nullptr); }
+void AboutScene::onBackKey() {
+    backItemCall(nullptr);
+}
 
-bool AboutScene::onTouchBegan(engine::Touch&) { return true; }
+bool AboutScene::onTouchBegan(engine::Touch&) {
+    return true;
+}
 
 void AboutScene::onTouchMoved(engine::Touch& touch) {
     if (infoSprite->numberOfRunningActions() > 0) {

@@ -23,7 +23,9 @@ constexpr int ShareZ = 100;
 constexpr engine::Color3 TextColour{108, 75, 73};
 } // namespace
 
-GameSceneFinal* GameSceneFinal::create() { return engine::makeAutoreleased<GameSceneFinal>(); }
+GameSceneFinal* GameSceneFinal::create() {
+    return engine::makeAutoreleased<GameSceneFinal>();
+}
 
 bool GameSceneFinal::init() {
     if (!engine::Layer::init()) {
@@ -36,7 +38,9 @@ bool GameSceneFinal::init() {
     return true;
 }
 
-void GameSceneFinal::setShareLayer(ShareLayer* layer) { shareLayer = layer; }
+void GameSceneFinal::setShareLayer(ShareLayer* layer) {
+    shareLayer = layer;
+}
 
 bool GameSceneFinal::initScene() {
     engine::Size win = winSize();

@@ -1,9 +1,11 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
+#include "levels/GameSceneThroughTheBridge.h"
 
 namespace {
 
@@ -23,8 +25,8 @@ engine::Layer* make() {
 const LevelEntry levels[] = {
     {make<GameSceneShutdownPC>, "shutdown-pc-cover.png"},           // 1
     {make<GameSceneClickOnThe100Times>, "clickon-the-100times-cover.png"}, // 2
-    {make<GameSceneTemplate>, "through-the-bridge-cover.png"},      // 3
-    {make<GameSceneTemplate>, "click-me-cover.png"},                // 4
+    {make<GameSceneThroughTheBridge>, "through-the-bridge-cover.png"}, // 3
+    {make<GameSceneClickMe>, "click-me-cover.png"},                 // 4
     {make<GameSceneTemplate>, "play-the-plane-cover.png"},          // 5
     {make<GameSceneTemplate>, "cut-rope-cover.png"},                // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                   // 7

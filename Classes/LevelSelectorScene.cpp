@@ -1,9 +1,232 @@
 #include "LevelSelectorScene.h"
 
+#include "GameConfig.h"
+#include "GameScrollView.h"
+#include "JniUtil.h"
 #include "LevelControler.h"
+#include "LevelItemNode.h"
+#include "MainScene.h"
+#include "VoiceUtil.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
 
-// Until the level selection is built, the list opens the current level.
+#include <algorithm>
+
+using engine::Director;
+using engine::Log;
+using engine::Point;
+
+namespace {
+constexpr int ViewZ = 1;
+constexpr int BatchZ = -1;
+constexpr float DotSpacing = 35;
+constexpr float DotsY = 135;
+constexpr float DotScale = 0.7f;
+constexpr Point PagePicture{0, 70};
+constexpr Point PageCaption{0, 35};
+// Tile i (1 to 4) of a page, from the page's origin at the screen centre.
+constexpr Point TilePositions[] = {{-144, 160}, {144, 160}, {-144, -32}, {144, -32}};
+
+int moreVersionCount() {
+    return static_cast<int>(GameConfig::shareConfig()->getMoreVersion().size());
+}
+} // namespace
+
 engine::Scene* LevelSelectorScene::scene() {
-    LevelControler* levels = LevelControler::shareControler();
-    return levels->getSceneByTag(levels->getCurrentLevelTag());
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(LevelSelectorScene::create());
+    return scene;
+}
+
+LevelSelectorScene* LevelSelectorScene::create() {
+    return engine::makeAutoreleased<LevelSelectorScene>();
+}
+
+int LevelSelectorScene::openingPage(int currentLevelTag, int pageCount) {
+    // Truncates toward zero: level 0, as the all-levels-passed screen leaves it, opens the first page.
+    int page = (currentLevelTag - 1) / TilesPerPage;
+    int clamped = std::clamp(page, 0, std::max(0, pageCount - 1));
+    if (clamped != page) {
+        Log::warning(Log::format("Level list: current level %d has no page; showing page %d", currentLevelTag,
+                                 clamped));
+    }
+    return clamped;
+}
+
+bool LevelSelectorScene::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setKeysEnabled(true);
+    engine::Size win = Director::get()->getWinSize();
+    view = GameScrollView::create();
+    view->setDirection(engine::ScrollDirection::Horizontal);
+    int pageCount = LevelPages + std::max(1, moreVersionCount());
+    view->createContainer(this, pageCount, win);
+    view->setPosition(0, 0);
+    view->setViewSize(win);
+    addChild(view, ViewZ);
+    int firstPage = openingPage(LevelControler::shareControler()->getCurrentLevelTag(), pageCount);
+    view->setCurPage(firstPage);
+
+    setLevelSceneactors(engine::SpriteBatch::create("level_scene.png", 29));
+    addChild(levelSceneactors, BatchZ);
+    engine::Sprite* background = engine::Sprite::createWithFrameName("list-bg.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    levelSceneactors->addChild(background);
+    addPageDots(pageCount, firstPage);
+    return true;
+}
+
+void LevelSelectorScene::addPageDots(int pageCount, int currentPage) {
+    engine::Size win = Director::get()->getWinSize();
+    float x0 = win.width / 2 - (pageCount / 2.0f - 0.5f) * DotSpacing;
+    for (int i = 0; i < pageCount; ++i) {
+        engine::Sprite* dot = engine::Sprite::createWithFrameName("dots-1.png");
+        dot->setPosition(x0 + DotSpacing * i, DotsY);
+        dot->setScale(DotScale);
+        levelSceneactors->addChild(dot, 0, i);
+    }
+    engine::Sprite* mark = engine::Sprite::createWithFrameName("dots-2.png");
+    mark->setPosition(levelSceneactors->getChildByTag(currentPage)->getPosition());
+    mark->setScale(DotScale);
+    levelSceneactors->addChild(mark, 0, PageMarkTag);
+}
+
+void LevelSelectorScene::onEnterFinished() {
+    engine::Layer::onEnterFinished();
+    if (!Director::get()->audio().isMusicPlaying()) {
+        VoiceUtil::playBackgroundMusic("entireBG.mp3", true);
+    }
+}
+
+void LevelSelectorScene::backItemCall(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    Director::get()->replaceScene(MainScene::scene());
+}
+
+void LevelSelectorScene::onBackKey() {
+    backItemCall(nullptr);
+}
+
+void LevelSelectorScene::onMenuKey() {
+    Log::debug(" ....menu....");
+}
+
+void LevelSelectorScene::scrollViewDidScroll(engine::ScrollView*) {
+    Log::debug("scroll");
+}
+
+void LevelSelectorScene::scrollViewDidZoom(engine::ScrollView*) {
+    Log::debug("zoom");
+}
+
+void LevelSelectorScene::scrollViewInitPage(GameScrollView*, engine::Node* page, int index) {
+    if (index < LevelPages) {
+        addLevelTiles(page, index);
+    } else if (moreVersionCount() == 0) {
+        addComingSoonPage(page);
+    } else {
+        addMoreVersionPage(page, index - LevelPages);
+    }
+}
+
+void LevelSelectorScene::addLevelTiles(engine::Node* page, int index) {
+    for (int i = 1; i <= TilesPerPage; ++i) {
+        int level = TilesPerPage * index + i;
+        LevelItemNode* tile = LevelItemNode::create(level, LevelItemNode::TileSize);
+        tile->setPosition(TilePositions[i - 1]);
+        page->addChild(tile, 0, i);
+        Log::debug(Log::format("Level %d-%d, 第%d关", index, i, level));
+    }
+}
+
+void LevelSelectorScene::addComingSoonPage(engine::Node* page) {
+    // Untagged, so a tap on it finds nothing.
+    engine::Sprite* picture = engine::Sprite::createWithFrameName("coming-soon.png");
+    picture->setPosition(PagePicture);
+    page->addChild(picture);
+}
+
+void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
+    const MoreVersionEntry& game = GameConfig::shareConfig()->getMoreVersion().at(entry);
+    engine::Sprite* picture = engine::Sprite::createWithFrameName("more-version.png");
+    picture->setPosition(PagePicture);
+    page->addChild(picture, 0, MoreVersionTagBase + entry);
+    engine::Label* name = engine::Label::create(game.name, "fzktjt.ttf", 34);
+    name->setPosition(PageCaption);
+    page->addChild(name);
+}
+
+engine::Node* LevelSelectorScene::tileAt(engine::Node* page, Point touchPoint) const {
+    engine::Size win = Director::get()->getWinSize();
+    for (engine::Node* child : page->getChildren()) {
+        if (child->getTag() <= 0) {
+            continue;
+        }
+        engine::Size size = child->getContentSize();
+        Point centre = child->getPosition() + Point(win.width / 2, win.height / 2);
+        engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+        if (box.contains(touchPoint)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void LevelSelectorScene::scrollViewClick(const Point&, const Point& touchPoint, engine::Node* page,
+                                         int index) {
+    Log::debug(Log::format("Page Click=%d", index));
+    engine::Node* child = page ? tileAt(page, touchPoint) : nullptr;
+    if (!child) {
+        Log::debug("没有选中任何关卡 ");
+        return;
+    }
+    if (child->getTag() > MoreVersionTagBase - 1) {
+        Log::debug(Log::format("点中了更多游戏: tag = %d", child->getTag()));
+        VoiceUtil::playEffect("common_click.mp3", false);
+        forwardMoreVersion(child->getTag());
+        return;
+    }
+    Log::debug(Log::format("点中了关卡: tag = %d", child->getTag()));
+    VoiceUtil::playEffect("common_click.mp3", false);
+    if (auto* tile = dynamic_cast<LevelItemNode*>(child)) {
+        selectedLevel(tile);
+    }
+}
+
+void LevelSelectorScene::forwardMoreVersion(int tag) {
+    const auto& entries = GameConfig::shareConfig()->getMoreVersion();
+    std::size_t entry = static_cast<std::size_t>(tag - MoreVersionTagBase);
+    if (entry >= entries.size()) {
+        Log::warning(Log::format("Level list: no other game behind tag %d", tag));
+        return;
+    }
+    // The host's url goes inside a JSON string: escaped, so no url can break the message.
+    JniUtil::send("about", "forward", JniUtil::urlAttribute(entries[entry].url));
+}
+
+void LevelSelectorScene::selectedLevel(LevelItemNode* tile) {
+    Log::debug(Log::format("nPage is : %d", tile->getTag()));
+    Log::debug(Log::format("seleced level : %d", tile->getLevelTag()));
+    if (tile->getIsLock()) {
+        Director::get()->messageBox().show("未解锁", "此关卡还没有解锁");
+        return;
+    }
+    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(tile->getLevelTag()));
+}
+
+void LevelSelectorScene::scrollViewScrollEnd(engine::Node*, int index) {
+    Log::debug(Log::format("Current Page=%d", index));
+    VoiceUtil::playEffect("touchmove.mp3", false);
+    engine::Node* dot = levelSceneactors->getChildByTag(index);
+    engine::Node* mark = levelSceneactors->getChildByTag(PageMarkTag);
+    if (dot && mark) {
+        mark->setPosition(dot->getPosition());
+    }
 }

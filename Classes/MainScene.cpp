@@ -1,7 +1,5 @@
 #include "MainScene.h"
 
-#include <initializer_list>
-
 #include "AboutScene.h"
 #include "GameConfig.h"
 #include "JniUtil.h"
@@ -16,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+
+#include <initializer_list>
 
 using engine::Director;
 using engine::Point;
@@ -33,7 +33,9 @@ engine::Scene* MainScene::scene() {
     return scene;
 }
 
-MainScene* MainScene::create() { return engine::makeAutoreleased<MainScene>(); }
+MainScene* MainScene::create() {
+    return engine::makeAutoreleased<MainScene>();
+}
 
 bool MainScene::init() {
     if (!ElseScene::init()) {
@@ -53,11 +55,17 @@ void MainScene::onEnter() {
     }
 }
 
-void MainScene::onExit() { ElseScene::onExit(); }
+void MainScene::onExit() {
+    ElseScene::onExit();
+}
 
-void MainScene::onBackKey() { Director::get()->end(); }
+void MainScene::onBackKey() {
+    Director::get()->end();
+}
 
-void MainScene::onMenuKey() { engine::Log::debug(" ....menu...."); }
+void MainScene::onMenuKey() {
+    engine::Log::debug(" ....menu....");
+}
 
 void MainScene::onCreateMenu() {
     engine::Size win = Director::get()->getWinSize();
@@ -79,11 +87,12 @@ void MainScene::addMenu() {
     auto* play = engine::ImageItem::create("play-1.png", "play-2.png",
                                            [this](engine::Node* sender) { menuChapterCallback(sender); });
     play->setPosition(win.width / 2, win.height / 2 - 30);
-    auto* information = engine::ImageItem::create(
-        "information-1.png", "information-2.png", [this](engine::Node* sender) { menuInformationCallback(sender); });
+    auto* information =
+        engine::ImageItem::create("information-1.png", "information-2.png",
+                                  [this](engine::Node* sender) { menuInformationCallback(sender); });
     information->setPosition(win.width - 165, 50);
-    auto* feedback = engine::ImageItem::create("feedback-1.png", "feedback-2.png",
-                                               [this](engine::Node* sender) { menuFeedbackCallback(sender); });
+    auto* feedback = engine::ImageItem::create(
+        "feedback-1.png", "feedback-2.png", [this](engine::Node* sender) { menuFeedbackCallback(sender); });
     feedback->setPosition(win.width - 270, 50);
 
     // The switch draws nothing while sound is on: the music icon beneath shows through its blank item.
@@ -94,13 +103,14 @@ void MainScene::addMenu() {
         engine::Label::create(" ", "Arial", 40, {100, 100}, engine::HAlign::Center, engine::VAlign::Center);
     auto* soundOn = engine::TextItem::create(blank, nullptr);
     auto* soundOff = engine::ImageItem::create("close-music.png", "close-music.png", nullptr);
-    auto* sound = engine::ToggleItem::create([this](engine::Node* sender) { menuControlMusicCallback(sender); },
-                                             {soundOn, soundOff});
+    auto* sound = engine::ToggleItem::create(
+        [this](engine::Node* sender) { menuControlMusicCallback(sender); }, {soundOn, soundOff});
     sound->setSelectedIndex(GameConfig::shareConfig()->getIsMute4Effect() ? 1 : 0);
     sound->setPosition(win.width - 60, 50);
 
     engine::Menu* menu = engine::Menu::create();
-    for (engine::MenuItem* item : std::initializer_list<engine::MenuItem*>{play, information, feedback, sound}) {
+    for (engine::MenuItem* item :
+         std::initializer_list<engine::MenuItem*>{play, information, feedback, sound}) {
         menu->addChild(item);
     }
     menu->setPosition(0, 0);

@@ -1,7 +1,5 @@
 #include "ShareLayer.h"
 
-#include <string>
-
 #include "GameScene.h"
 #include "JniUtil.h"
 #include "VoiceUtil.h"
@@ -22,6 +20,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
+#include <string>
+
 using engine::Director;
 using engine::Log;
 using engine::Point;
@@ -37,7 +37,9 @@ constexpr float FanTurn = 720;
 const char* const ShotName = "share.png";
 } // namespace
 
-ShareLayer* ShareLayer::create() { return engine::makeAutoreleased<ShareLayer>(); }
+ShareLayer* ShareLayer::create() {
+    return engine::makeAutoreleased<ShareLayer>();
+}
 
 bool ShareLayer::init() {
     if (!ElseScene::init()) {
@@ -53,7 +55,9 @@ void ShareLayer::onEnter() {
     onCreateMenu();
 }
 
-void ShareLayer::onExit() { ElseScene::onExit(); }
+void ShareLayer::onExit() {
+    ElseScene::onExit();
+}
 
 void ShareLayer::onCreateMenu() {
     // Menus of equal priority are asked in the order they start listening: the share button's menu must
@@ -153,11 +157,21 @@ void ShareLayer::networkChosen(const char* func) {
     androidShare(func);
 }
 
-void ShareLayer::menuWeixinShareCall(engine::Node*) { networkChosen("weixin"); }
-void ShareLayer::menuWeixinfriendShareCall(engine::Node*) { networkChosen("weixin_circle"); }
-void ShareLayer::menuTencentweiboShareCall(engine::Node*) { networkChosen("tencent_weibo"); }
-void ShareLayer::menuQzoneShareCall(engine::Node*) { networkChosen("qzone"); }
-void ShareLayer::menuWeiboShareCall(engine::Node*) { networkChosen("sina_weibo"); }
+void ShareLayer::menuWeixinShareCall(engine::Node*) {
+    networkChosen("weixin");
+}
+void ShareLayer::menuWeixinfriendShareCall(engine::Node*) {
+    networkChosen("weixin_circle");
+}
+void ShareLayer::menuTencentweiboShareCall(engine::Node*) {
+    networkChosen("tencent_weibo");
+}
+void ShareLayer::menuQzoneShareCall(engine::Node*) {
+    networkChosen("qzone");
+}
+void ShareLayer::menuWeiboShareCall(engine::Node*) {
+    networkChosen("sina_weibo");
+}
 
 int ShareLayer::levelTag() const {
     // Outside a level (the all-levels-passed screen keeps its tag at 0) the number is 0.
@@ -194,4 +208,6 @@ void ShareLayer::screenShots() {
     Log::debug(Log::format("截图后存储地址: %s", Director::get()->writableDir().file(ShotName).c_str()));
 }
 
-void ShareLayer::remvoeSharePromptAdd2() { removeChildByTag(PromptTag, true); }
+void ShareLayer::remvoeSharePromptAdd2() {
+    removeChildByTag(PromptTag, true);
+}

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-
 #include "ElseScene.h"
 #include "engine/base/Geometry.h"
+
+#include <array>
 
 namespace engine {
 class MenuItem;

@@ -364,4 +364,31 @@ TEST_F(RenderTest, DescribesAddTheFrameAndTheText) {
     EXPECT_NE(emptyOut.json().find("\"frame\":\"\""), std::string::npos) << emptyOut.json();
 }
 
+TEST(SdlRendererWindow, DrawsInAWindowToo) {
+    // The offscreen video driver gives a real window without a display.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 320, 640, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto renderer = SdlRenderer::createForWindow(window);
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->width(), 320);
+        RefPtr<Sprite> sprite(
+            Sprite::createWithFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q")));
+        sprite->setPosition(100, 100);
+        sprite->setRotation(90);
+        renderer->beginFrame();
+        sprite->visit(*renderer, renderer->designToSurface());
+        // Read before the frame is shown: after that a double-buffered window's back buffer is undefined.
+        Picture picture(*renderer);
+        renderer->endFrame();
+        EXPECT_TRUE(near(picture.atPoint(105, 105), Red)) << describe(picture.atPoint(105, 105));
+        EXPECT_TRUE(near(picture.atPoint(95, 95), White)) << describe(picture.atPoint(95, 95));
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    AutoreleasePool::shared().drain();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollViewListener.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -178,6 +179,20 @@ TEST_F(ScrollViewTest, InertiaSlowsDownAndStopsInsideTheBounds) {
     EXPECT_GT(view->getContentOffset().x, view->minContainerOffset().x);
 }
 
+TEST_F(ScrollViewTest, AFingerOnCoastingContentStopsIt) {
+    view->setDirection(ScrollDirection::Horizontal);
+    view->setContentOffset(Middle);
+    Point lifted = swipe(InView, {-20, 0}, 5);
+    frames(3);
+    press(lifted);
+    Point held = view->getContentOffset();
+    frames(20);
+    EXPECT_EQ(view->getContentOffset(), held);
+    release(lifted);
+    frames(20);
+    EXPECT_EQ(view->getContentOffset(), held) << "inside the bounds there is nothing to settle";
+}
+
 TEST_F(ScrollViewTest, AFingerThatRestsBeforeLiftingThrowsNothing) {
     view->setDirection(ScrollDirection::Horizontal);
     view->setContentOffset(Middle);
@@ -299,6 +314,33 @@ TEST_F(ScrollViewTest, ContentThrownPastItsBoundsSettlesExactlyOnTheBound) {
     EXPECT_FALSE(view->isScheduled(ScrollView::InertiaKey));
     EXPECT_FALSE(view->isAnimatingOffset());
     EXPECT_EQ(view->getContentOffset(), Point(-800, 0));
+}
+
+TEST_F(ScrollViewTest, ThrownContentFliesAtMostAQuarterOfTheViewPastItsBound) {
+    view->setDirection(ScrollDirection::Horizontal);
+    view->setContentOffset({-600, 0});
+    swipe(InView, {-40, 0}, 3);
+    frames(120);
+    float farthest = 0;
+    for (Point offset : listener.offsets) {
+        farthest = std::min(farthest, offset.x);
+    }
+    EXPECT_LT(farthest, -800) << "a bounceable view lets thrown content pass its bound";
+    EXPECT_GE(farthest, -800 - ViewSize.width / 4);
+    EXPECT_EQ(view->getContentOffset(), Point(-800, 0));
+}
+
+TEST_F(ScrollViewTest, NonBounceableThrownContentStopsAtItsBound) {
+    view->setBounceable(false);
+    view->setDirection(ScrollDirection::Horizontal);
+    view->setContentOffset({-700, 0});
+    swipe(InView, {-30, 0}, 3);
+    frames(120);
+    for (Point offset : listener.offsets) {
+        EXPECT_GE(offset.x, -800);
+    }
+    EXPECT_EQ(view->getContentOffset(), Point(-800, 0));
+    EXPECT_FALSE(view->isScheduled(ScrollView::InertiaKey));
 }
 
 // The paged use: on release the subclass cancels the view's callbacks and animates to a page of its own

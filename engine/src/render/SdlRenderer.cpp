@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -53,6 +54,40 @@ void avoidQuarterTurnShortCut(Vertex* triangle) {
     }
     if (horizontal && vertical && turned) {
         triangle[0].x += 1.0f / 64;
+    }
+}
+
+// SDL 2.26's software renderer overflows while it interpolates texture coordinates over a triangle whose
+// doubled area passes about 844,000 square pixels: a full-screen background came out scrambled, and from a
+// texture little larger than the screen it read past the pixels. Such triangles are drawn in quarters.
+constexpr float MaxSoftwareDoubledArea = 262144;
+// Bounds the quartering of absurd sizes.
+constexpr int MaxTriangleSplits = 8;
+
+float doubledArea(const Vertex* t) {
+    return std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y));
+}
+
+std::uint8_t mean(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a + b + 1) / 2); }
+
+Vertex midpoint(const Vertex& a, const Vertex& b) {
+    Color4 color{mean(a.color.r, b.color.r), mean(a.color.g, b.color.g), mean(a.color.b, b.color.b),
+                 mean(a.color.a, b.color.a)};
+    return Vertex{(a.x + b.x) / 2, (a.y + b.y) / 2, color, (a.u + b.u) / 2, (a.v + b.v) / 2};
+}
+
+void appendSoftwareTriangle(std::vector<Vertex>& out, const Vertex* t, int splitsLeft) {
+    if (splitsLeft <= 0 || !(doubledArea(t) > MaxSoftwareDoubledArea)) {
+        out.insert(out.end(), t, t + 3);
+        avoidQuarterTurnShortCut(&out[out.size() - 3]);
+        return;
+    }
+    Vertex ab = midpoint(t[0], t[1]);
+    Vertex bc = midpoint(t[1], t[2]);
+    Vertex ca = midpoint(t[2], t[0]);
+    const Vertex quarters[4][3] = {{t[0], ab, ca}, {ab, t[1], bc}, {ca, bc, t[2]}, {ab, bc, ca}};
+    for (const auto& quarter : quarters) {
+        appendSoftwareTriangle(out, quarter, splitsLeft - 1);
     }
 }
 
@@ -163,12 +198,13 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         flush();
         batchTexture_ = texture;
     }
-    std::size_t first = batch_.size();
-    batch_.insert(batch_.end(), vertices, vertices + (count - count % 3));
-    if (software_) {
-        for (std::size_t i = first; i < batch_.size(); i += 3) {
-            avoidQuarterTurnShortCut(&batch_[i]);
-        }
+    int whole = count - count % 3;
+    if (!software_) {
+        batch_.insert(batch_.end(), vertices, vertices + whole);
+        return;
+    }
+    for (int i = 0; i < whole; i += 3) {
+        appendSoftwareTriangle(batch_, vertices + i, MaxTriangleSplits);
     }
 }
 

@@ -1,0 +1,3 @@
+#include "GameScrollViewDelegate.h"
+
+GameScrollViewDelegate::~GameScrollViewDelegate() = default;

@@ -1,0 +1,122 @@
+#include "engine/render/RenderTexture.h"
+
+#include "PlatformLogRecorder.h"
+#include "RenderFixtures.h"
+#include "engine/platform/WritableDir.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+
+#include <filesystem>
+
+using namespace engine;
+using namespace rendertest;
+using platformtest::PlatformLogRecorder;
+
+namespace {
+
+class RenderTextureTest : public RenderFixture {
+protected:
+    // A red 10 × 10 square with its bottom-left corner at (4, 6).
+    static Node* redSquare() {
+        ColorLayer* square = ColorLayer::create(Red, 10, 10);
+        square->setPosition(4, 6);
+        return square;
+    }
+
+    static Picture readBack(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) {
+            return Picture(0, 0, {});
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
+        Picture picture(rgba->w, rgba->h, std::vector<std::uint8_t>(bytes, bytes + rgba->w * rgba->h * 4));
+        SDL_FreeSurface(rgba);
+        return picture;
+    }
+
+    static int filesIn(const std::string& dir) {
+        int count = 0;
+        for (auto& entry : std::filesystem::directory_iterator(dir)) {
+            count += entry.is_regular_file();
+        }
+        return count;
+    }
+};
+
+TEST_F(RenderTextureTest, DrawsOnePointPerPixelOnATransparentGround) {
+    RenderTexture* target = RenderTexture::create(64, 32);
+    ASSERT_NE(target, nullptr);
+    target->draw(redSquare());
+    Picture picture(64, 32, target->readPixels());
+    EXPECT_TRUE(near(picture.atPoint(5, 7), Red));
+    EXPECT_TRUE(near(picture.atPoint(13, 15), Red));
+    EXPECT_TRUE(near(picture.atPoint(15, 7), Clear));
+    EXPECT_TRUE(near(picture.atPoint(5, 17), Clear));
+    EXPECT_TRUE(near(picture.atPoint(60, 30), Clear));
+}
+
+TEST_F(RenderTextureTest, KeepsWhatWasDrawnUntilCleared) {
+    RenderTexture* target = RenderTexture::create(64, 32);
+    target->draw(redSquare());
+    ColorLayer* blue = ColorLayer::create(Blue, 5, 5);
+    blue->setPosition(40, 20);
+    target->draw(blue);
+    Picture both(64, 32, target->readPixels());
+    EXPECT_TRUE(near(both.atPoint(5, 7), Red));
+    EXPECT_TRUE(near(both.atPoint(42, 22), Blue));
+    target->clear(Green);
+    EXPECT_TRUE(near(Picture(64, 32, target->readPixels()).atPoint(5, 7), Green));
+}
+
+TEST_F(RenderTextureTest, DrawsTheRunningScene) {
+    Scene* scene = Scene::create();
+    scene->addChild(redSquare());
+    Director::get()->runWithScene(scene);
+    RenderTexture* target = RenderTexture::create(32, 32);
+    target->drawRunningScene();
+    EXPECT_TRUE(near(Picture(32, 32, target->readPixels()).atPoint(5, 7), Red));
+}
+
+TEST_F(RenderTextureTest, SavesAPngInTheWritableDirectoryWithoutLeavingATempFile) {
+    std::string dir = resource("data");
+    auto writable = std::make_unique<WritableDir>();
+    ASSERT_TRUE(writable->setPath(dir));
+    std::swap(Director::get()->services().writableDir, writable);
+
+    RenderTexture* target = RenderTexture::create(64, 32);
+    target->draw(redSquare());
+    bool saved = target->saveToFile("share.png");
+    std::swap(Director::get()->services().writableDir, writable);
+    ASSERT_TRUE(saved);
+    Picture written = readBack(dir + "/share.png");
+    EXPECT_EQ(written.width(), 64);
+    EXPECT_EQ(written.height(), 32);
+    EXPECT_TRUE(near(written.atPoint(5, 7), Red));
+    EXPECT_TRUE(near(written.atPoint(30, 20), Clear));
+    EXPECT_EQ(filesIn(dir), 1);
+
+    // Saving again replaces the picture.
+    target->setOutputDir(dir);
+    target->clear(Blue);
+    ASSERT_TRUE(target->saveToFile("share.png"));
+    EXPECT_TRUE(near(readBack(dir + "/share.png").atPoint(5, 7), Blue));
+    EXPECT_EQ(filesIn(dir), 1);
+}
+
+TEST_F(RenderTextureTest, ImpossibleSizesAndFoldersFailWithALogLine) {
+    for (auto [width, height] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
+        PlatformLogRecorder log;
+        EXPECT_EQ(RenderTexture::create(width, height), nullptr) << width << "x" << height;
+        EXPECT_EQ(log.problems().size(), 1u);
+    }
+    RenderTexture* target = RenderTexture::create(8, 8);
+    target->setOutputDir(resource("missing/folder"));
+    PlatformLogRecorder log;
+    EXPECT_FALSE(target->saveToFile("share.png"));
+    EXPECT_EQ(log.problems().size(), 1u);
+}
+
+} // namespace

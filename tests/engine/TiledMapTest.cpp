@@ -1,0 +1,228 @@
+#include "engine/tiled/TiledMap.h"
+
+#include "PlatformLogRecorder.h"
+#include "RenderFixtures.h"
+#include "engine/scene/Scene.h"
+#include "engine/tiled/TiledLayer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace rendertest;
+using platformtest::PlatformLogRecorder;
+
+namespace {
+
+constexpr Color4 Magenta{255, 0, 255, 255};
+
+// A 2 × 2 tileset of 16-pixel tiles with a 1-pixel margin and 2-pixel spacing, both magenta: red, green,
+// blue, and a tile whose left half is yellow and right half white.
+Color4 tilesetPixel(int x, int y) {
+    auto inTile = [](int p) { return (p >= 1 && p < 17) || (p >= 19 && p < 35); };
+    if (!inTile(x) || !inTile(y)) {
+        return Magenta;
+    }
+    bool right = x >= 19;
+    bool bottom = y >= 19;
+    if (!bottom) {
+        return right ? Green : Red;
+    }
+    if (!right) {
+        return Blue;
+    }
+    return x < 27 ? Yellow : White;
+}
+
+// 4 × 3 cells. "decor" puts blue over the red top-left cell and a mirrored half-and-half tile (GID 4 with
+// the horizontal flip bit) in the empty cell below it.
+const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="3"
+     tilewidth="16" tileheight="16" infinite="0">
+ <properties><property name="title" value="fixture"/></properties>
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16" spacing="2" margin="1" tilecount="4"
+          columns="2">
+  <image source="tiles.png" width="36" height="36"/>
+ </tileset>
+ <layer id="1" name="background" width="4" height="3">
+  <data encoding="csv">
+1,2,0,4,
+0,3,3,0,
+2,0,1,1
+</data>
+ </layer>
+ <layer id="2" name="decor" width="4" height="3">
+  <data encoding="csv">
+3,0,0,0,
+2147483652,0,0,0,
+0,0,0,0
+</data>
+ </layer>
+ <objectgroup id="3" name="objects">
+  <object id="1" name="origin" x="40" y="8">
+   <properties><property name="speed" value="3"/></properties>
+  </object>
+ </objectgroup>
+</map>
+)";
+
+const std::string kMapFile = "maps/level.tmx";
+
+class TiledMapTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        std::filesystem::create_directories(resource("maps"));
+        writeText(resource(kMapFile), kMap);
+        ASSERT_TRUE(writePng(resource("maps/tiles.png"), 36, 36, tilesetPixel));
+        Director::get()->runWithScene(Scene::create());
+    }
+
+    Picture drawMapAt(TiledMap* map, Point position) {
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(SurfaceWidth, SurfaceHeight);
+        EXPECT_NE(renderer, nullptr);
+        Director::get()->setRenderer(renderer.get());
+        map->setPosition(position);
+        Director::get()->getRunningScene()->addChild(map);
+        Director::get()->drawFrame(1.0f / 60);
+        Picture picture(*renderer);
+        Director::get()->setRenderer(nullptr);
+        return picture;
+    }
+};
+
+TEST_F(TiledMapTest, LayersAnswerTheGidOfEachCellCountingRowsFromTheTop) {
+    TiledMap* map = TiledMap::create(kMapFile);
+    ASSERT_NE(map, nullptr);
+    TiledLayer* background = map->layerNamed("background");
+    TiledLayer* decor = map->layerNamed("decor");
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(decor, nullptr);
+    struct Case {
+        TiledLayer* layer;
+        int col;
+        int row;
+        std::uint32_t gid;
+    };
+    const Case cases[] = {
+        {background, 0, 0, 1}, {background, 3, 0, 4}, {background, 2, 0, 0},  {background, 1, 1, 3},
+        {background, 0, 2, 2}, {background, 3, 2, 1}, {background, 4, 0, 0},  {background, 0, -1, 0},
+        {decor, 0, 0, 3},      {decor, 0, 1, 4},      {decor, 1000000, 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.layer->tileGidAt(c.col, c.row), c.gid)
+            << c.layer->layerName() << " (" << c.col << "," << c.row << ")";
+    }
+    EXPECT_EQ(map->layerNamed("walls"), nullptr);
+}
+
+TEST_F(TiledMapTest, MapAndLayersAreSizedInPointsAndAnchoredAtTheirCorner) {
+    TiledMap* map = TiledMap::create(kMapFile);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getContentSize(), Size(64, 48));
+    EXPECT_EQ(map->getAnchorPoint(), Point(0, 0));
+    EXPECT_EQ(map->mapSize(), Size(4, 3));
+    EXPECT_EQ(map->tileSize(), Size(16, 16));
+    EXPECT_EQ(map->propertyNamed("title"), "fixture");
+    EXPECT_EQ(map->propertyNamed("none"), "");
+    TiledLayer* background = map->layerNamed("background");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getContentSize(), Size(64, 48));
+    EXPECT_EQ(background->layerSize(), Size(4, 3));
+    EXPECT_EQ(background->positionAt(0, 0), Point(0, 32));
+    EXPECT_EQ(background->positionAt(3, 2), Point(48, 0));
+    EXPECT_EQ(map->getChildrenCount(), 2u);
+}
+
+TEST_F(TiledMapTest, ObjectsAreReportedWithYUpFromTheMapsBottomEdge) {
+    TiledMap* map = TiledMap::create(kMapFile);
+    ASSERT_NE(map, nullptr);
+    const TmxObjectGroup* objects = map->objectGroupNamed("objects");
+    ASSERT_NE(objects, nullptr);
+    const TmxObject* origin = objects->find("origin");
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->x, 40);
+    EXPECT_EQ(origin->y, 48 - 8);
+    EXPECT_EQ(origin->properties.at("speed"), "3");
+    EXPECT_EQ(map->objectGroupNamed("enemies"), nullptr);
+}
+
+TEST_F(TiledMapTest, AMissingOrDamagedMapGivesNothingAndOneLogLineNamingIt) {
+    struct Case {
+        const char* label;
+        const char* file;
+        std::string content; // not written when empty
+    };
+    const std::string text = kMap;
+    const Case cases[] = {
+        {"missing", "nowhere.tmx", ""},
+        {"cut short", "short.tmx", text.substr(0, text.size() / 2)},
+        {"not a map", "plist.tmx", "<?xml version=\"1.0\"?><plist><dict/></plist>"},
+        {"absurd size", "huge.tmx",
+         "<map orientation=\"orthogonal\" width=\"99999999\" height=\"3\" tilewidth=\"16\" "
+         "tileheight=\"16\"/>"},
+    };
+    for (const Case& c : cases) {
+        if (!c.content.empty()) {
+            writeText(resource(c.file), c.content);
+        }
+        PlatformLogRecorder log;
+        EXPECT_EQ(TiledMap::create(c.file), nullptr) << c.label;
+        ASSERT_EQ(log.problems().size(), 1u) << c.label;
+        EXPECT_NE(log.problems()[0].find(c.file), std::string::npos) << log.problems()[0];
+    }
+}
+
+TEST_F(TiledMapTest, TilesAreDrawnFromTheTilesetAtTheirCells) {
+    TiledMap* map = TiledMap::create(kMapFile);
+    ASSERT_NE(map, nullptr);
+    const Point at{100, 200};
+    Picture picture = drawMapAt(map, at);
+    // A point in cell (col, row), dx and dy from its bottom-left corner.
+    auto cell = [&](int col, int row, float dx = 8, float dy = 8) {
+        return at + Point(16.0f * col + dx, 16.0f * (2 - row) + dy);
+    };
+    struct Probe {
+        const char* label;
+        Point point;
+        Color4 expected;
+    };
+    const Probe probes[] = {
+        {"upper layer over lower", cell(0, 0), Blue},
+        {"green tile", cell(1, 0), Green},
+        {"empty cell", cell(2, 0), Black},
+        {"left half", cell(3, 0, 4), Yellow},
+        {"right half", cell(3, 0, 12), White},
+        {"mirrored left half", cell(0, 1, 4), White},
+        {"mirrored right half", cell(0, 1, 12), Yellow},
+        {"blue tile", cell(2, 1), Blue},
+        {"bottom row", cell(0, 2), Green},
+        {"bottom-right cell", cell(3, 2), Red},
+        {"left of the map", at + Point(-2, 8), Black},
+        {"above the map", at + Point(8, 50), Black},
+    };
+    for (const Probe& probe : probes) {
+        Color4 seen = picture.atPoint(probe.point.x, probe.point.y);
+        EXPECT_TRUE(near(seen, probe.expected)) << probe.label << ": saw " << describe(seen);
+    }
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_FALSE(near(picture.atPoint(at.x + x, at.y + y), Magenta))
+                << "a tile shows its tileset's margin at (" << x << "," << y << ")";
+        }
+    }
+}
+
+TEST_F(TiledMapTest, AMissingTilesetPictureLeavesAMapThatDrawsNothing) {
+    std::filesystem::remove(resource("maps/tiles.png"));
+    PlatformLogRecorder log;
+    TiledMap* map = TiledMap::create(kMapFile);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(log.problems().size(), 1u);
+    EXPECT_NE(log.problems()[0].find("tiles.png"), std::string::npos) << log.problems()[0];
+    EXPECT_EQ(map->layerNamed("background")->tileGidAt(1, 0), 2u);
+    Picture picture = drawMapAt(map, {100, 200});
+    EXPECT_TRUE(near(picture.atPoint(108, 240), Black));
+}
+
+} // namespace
