@@ -26,7 +26,7 @@ bool parseSurface(const std::string& text, int& width, int& height) {
 std::string CommandLine::usage() {
     return "usage: wobblix [--headless] [--script FILE|-] [--data DIR] [--surface WxH] [--seed N]\n"
            "               [--clock YYYY-MM-DDTHH:MM:SS] [--level N] [--resources DIR]\n"
-           "               [--offer-wall N] [--more-versions TEXT] [--share-succeeds]\n";
+           "               [--offer-wall N] [--more-versions TEXT] [--share-succeeds] [--demo]\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -45,6 +45,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             headless = true;
         } else if (option == "--share-succeeds") {
             shareSucceeds = true;
+        } else if (option == "--demo") {
+            demo = true;
         } else if (option == "--script") {
             if (!value(script)) return false;
         } else if (option == "--data") {

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<int> offerWall;
     std::optional<std::string> moreVersions;
     bool shareSucceeds = false;
+    bool demo = false;
     std::string resourceDir;
 
     // Fills the options; on a bad option returns false with the reason in error.

@@ -7,6 +7,7 @@
 #include "GameApplication.h"
 #include "HostCalls.h"
 #include "common/GameSession.h"
+#include "demo/DemoScene.h"
 #include "desktop/DesktopHost.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioFactory.h"
@@ -59,6 +60,16 @@ engine::Acceleration tiltFromKeys(double time) {
     return sample;
 }
 
+// Vsync does not hold everywhere (a software renderer, a virtual display): keep to the frame interval.
+void waitForNextFrame(Uint64 frameStart, double interval) {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+    double left = interval - spent;
+    if (left > 0.001) {
+        SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+}
+
 SDL_Window* openWindow() {
     int width = 1340;
     int height = 640;
@@ -100,7 +111,11 @@ int DesktopGame::run() {
     }
     {
         GameSession session(&host, options_.level);
-        session.launch();
+        if (options_.demo) {
+            director->runWithScene(DemoScene::create());
+        } else {
+            session.launch();
+        }
         Uint64 last = SDL_GetPerformanceCounter();
         double accelerometerWait = 0;
         bool mouseDown = false;
@@ -177,9 +192,7 @@ int DesktopGame::run() {
                 director->queueAcceleration(tiltFromKeys(director->totalTime()));
             }
             director->drawFrame(static_cast<float>(dt));
-            if (!director->isAnimating()) {
-                SDL_Delay(16);
-            }
+            waitForNextFrame(current, director->isAnimating() ? director->getAnimationInterval() : 1.0 / 60);
         }
     }
     director->reset(false);

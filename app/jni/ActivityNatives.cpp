@@ -1,16 +1,16 @@
 // The five native methods of com.wobblix.game.GameSceneActivity: the host's calls into the game. Each may
 // come from any thread; HostCalls runs on the engine thread and logs the call's name.
-#include <jni.h>
-
-#include <memory>
-
 #include "HostCalls.h"
 #include "JavaStrings.h"
 #include "JniGame.h"
 
+#include <jni.h>
+#include <memory>
+
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_domoUpdateScore(JNIEnv*, jobject, jint points) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_domoUpdateScore(JNIEnv*, jobject,
+                                                                               jint points) {
     JniGame::get().onEngineThread("domoUpdateScore", [points] { HostCalls::domoUpdateScore(points); });
 }
 
@@ -18,7 +18,8 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_shareSuccess(JNIE
     JniGame::get().onEngineThread("shareSuccess", [unused] { HostCalls::shareSuccess(unused); });
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_addMoreVersion(JNIEnv* env, jobject, jstring text) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_addMoreVersion(JNIEnv* env, jobject,
+                                                                              jstring text) {
     // Copied now: the Java string belongs to this call and this thread.
     std::shared_ptr<char[]> copy = JavaStrings::jstringToChar(env, text);
     JniGame::get().onEngineThread("addMoreVersion", [copy] { HostCalls::addMoreVersion(copy.get()); });
@@ -28,7 +29,8 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_setIsHidden(JNIEn
     JniGame::get().onEngineThread("setIsHidden", [value] { HostCalls::setIsHidden(value); });
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_setIsMute4Effect(JNIEnv*, jobject, jint value) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_setIsMute4Effect(JNIEnv*, jobject,
+                                                                                jint value) {
     JniGame::get().onEngineThread("setIsMute4Effect", [value] { HostCalls::setIsMute4Effect(value); });
 }
 

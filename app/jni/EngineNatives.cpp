@@ -1,11 +1,10 @@
 // The load hook and the engine's entry points, as the host's renderer and activity call them: the static
 // native methods of com.wobblix.game.GameEngine.
-#include <jni.h>
-
-#include <string>
-
 #include "JavaStrings.h"
 #include "JniGame.h"
+
+#include <jni.h>
+#include <string>
 
 namespace {
 
@@ -22,14 +21,18 @@ void touch(JniGame::TouchPhase phase, jint id, jfloat x, jfloat y) {
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) { return JniGame::get().libraryLoaded(vm); }
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    return JniGame::get().libraryLoaded(vm);
+}
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_setDirectories(JNIEnv* env, jclass, jstring resourceDir,
-                                                                         jstring writableDir) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_setDirectories(JNIEnv* env, jclass,
+                                                                       jstring resourceDir,
+                                                                       jstring writableDir) {
     JniGame::get().setDirectories(copyOrEmpty(env, resourceDir), copyOrEmpty(env, writableDir));
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_surfaceCreated(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_surfaceCreated(JNIEnv*, jclass, jint width,
+                                                                       jint height) {
     JniGame::get().surfaceCreated(static_cast<int>(width), static_cast<int>(height));
 }
 
@@ -37,29 +40,36 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_drawFrame(JNIEnv*, jclas
     JniGame::get().drawFrame(static_cast<float>(dt));
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchBegan(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchBegan(JNIEnv*, jclass, jint id, jfloat x,
+                                                                   jfloat y) {
     touch(JniGame::TouchPhase::Began, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchMoved(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchMoved(JNIEnv*, jclass, jint id, jfloat x,
+                                                                   jfloat y) {
     touch(JniGame::TouchPhase::Moved, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchEnded(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchEnded(JNIEnv*, jclass, jint id, jfloat x,
+                                                                   jfloat y) {
     touch(JniGame::TouchPhase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_touchCancelled(JNIEnv*, jclass, jint id, jfloat x,
-                                                                         jfloat y) {
+                                                                       jfloat y) {
     touch(JniGame::TouchPhase::Cancelled, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_backKey(JNIEnv*, jclass) { JniGame::get().backKey(); }
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_backKey(JNIEnv*, jclass) {
+    JniGame::get().backKey();
+}
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_menuKey(JNIEnv*, jclass) { JniGame::get().menuKey(); }
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_menuKey(JNIEnv*, jclass) {
+    JniGame::get().menuKey();
+}
 
-JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_acceleration(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z,
-                                                                       jdouble timestamp) {
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_acceleration(JNIEnv*, jclass, jfloat x, jfloat y,
+                                                                     jfloat z, jdouble timestamp) {
     JniGame::get().acceleration(x, y, z, timestamp);
 }
 

@@ -4,9 +4,34 @@
 #include "JavaThreadEnv.h"
 #include "engine/base/Log.h"
 
+#include <memory>
+#include <string>
+
 using engine::Log;
 
-JavaHostChannel::JavaHostChannel(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {}
+namespace {
+
+// The throwable's toString(), or a placeholder if even that fails.
+std::string describe(JNIEnv* env, jthrowable thrown) {
+    jclass type = env->GetObjectClass(thrown);
+    jmethodID toString = env->GetMethodID(type, "toString", "()Ljava/lang/String;");
+    env->DeleteLocalRef(type);
+    auto text = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return "an exception";
+    }
+    std::unique_ptr<char[]> copy = JavaStrings::jstringToChar(env, text);
+    if (text) {
+        env->DeleteLocalRef(text);
+    }
+    return copy ? std::string(copy.get()) : "an exception";
+}
+
+} // namespace
+
+JavaHostChannel::JavaHostChannel(JavaVM* vm, std::string classPath)
+    : vm_(vm), classPath_(std::move(classPath)) {}
 
 void JavaHostChannel::setClassPath(std::string classPath) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -44,11 +69,11 @@ void JavaHostChannel::deliver(JNIEnv* env, const std::string& classPath, const s
     Log::info(Log::format("jni->%s/callJni:此函数存在", classPath.c_str()));
     if (jstring text = JavaStrings::newString(env, message)) {
         env->CallStaticVoidMethod(host, method, text);
-        if (env->ExceptionCheck()) {
+        if (jthrowable thrown = env->ExceptionOccurred()) {
             // A host that throws loses this message; the exception must not unwind through the game.
-            Log::warning("the host's callJni threw on: " + message);
-            env->ExceptionDescribe();
             env->ExceptionClear();
+            Log::warning("the host's callJni threw " + describe(env, thrown) + " on: " + message);
+            env->DeleteLocalRef(thrown);
         }
         env->DeleteLocalRef(text);
     }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <jni.h>
+#include "HostChannel.h"
 
+#include <jni.h>
 #include <mutex>
 #include <string>
-
-#include "HostChannel.h"
 
 // Delivers the game's messages to the static callJni(String) of the host activity class. The method is
 // looked up for every message, so a host whose class is missing or changed only loses that message.

@@ -1,8 +1,8 @@
 #include "JavaStrings.h"
 
-#include <climits>
-
 #include "engine/base/Log.h"
+
+#include <climits>
 
 using engine::Log;
 
@@ -106,7 +106,8 @@ jstring JavaStrings::newString(JNIEnv* env, std::string_view utf8) {
         Log::error(Log::format("a text of %zu UTF-16 units is too long for a Java string", units.size()));
         return nullptr;
     }
-    jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring text =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (takeJavaException(env, "the VM could not make a Java string") || !text) {
         return nullptr;
     }

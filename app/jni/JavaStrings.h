@@ -1,7 +1,6 @@
 #pragma once
 
 #include <jni.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,7 +9,7 @@
 // "modified UTF-8" would corrupt every character outside the basic plane; malformed UTF-8 becomes U+FFFD.
 class JavaStrings {
 public:
-    // Each maximal ill-formed part becomes one U+FFFD, as Java's own UTF-8 decoder does.
+    // Each maximal ill-formed subpart becomes one U+FFFD, the Unicode standard's recommended practice.
     static std::u16string utf8ToUtf16(std::string_view text);
     // Null, after a log line, when the VM cannot make the string.
     static jstring newString(JNIEnv* env, std::string_view utf8);

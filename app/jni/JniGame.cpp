@@ -1,8 +1,5 @@
 #include "JniGame.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "DMScoreManager.h"
 #include "GameApplication.h"
 #include "JavaHostChannel.h"
@@ -16,6 +13,9 @@
 #include "engine/platform/WallClock.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
 
 using engine::Director;
 using engine::Log;
@@ -93,7 +93,8 @@ void JniGame::surfaceCreated(int widthPixels, int heightPixels) {
     // A host that loses its GL context may come back on a new renderer thread: that one drives us now.
     engineThread_.claim();
     if (Director::get()->hasSurface()) {
-        Log::info(Log::format("surface re-created (%dx%d): the game goes on as it was", widthPixels, heightPixels));
+        Log::info(
+            Log::format("surface re-created (%dx%d): the game goes on as it was", widthPixels, heightPixels));
         return;
     }
     if (widthPixels <= 0 || heightPixels <= 0) {
@@ -163,10 +164,18 @@ void JniGame::touch(TouchPhase phase, int id, float xPixels, float yPixelsFromTo
         Director* director = Director::get();
         engine::Point location = director->pixelsToDesign(xPixels, yPixelsFromTop);
         switch (phase) {
-        case TouchPhase::Began: director->queueTouchBegan(id, location); break;
-        case TouchPhase::Moved: director->queueTouchMoved(id, location); break;
-        case TouchPhase::Ended: director->queueTouchEnded(id, location); break;
-        case TouchPhase::Cancelled: director->queueTouchCancelled(id, location); break;
+        case TouchPhase::Began:
+            director->queueTouchBegan(id, location);
+            break;
+        case TouchPhase::Moved:
+            director->queueTouchMoved(id, location);
+            break;
+        case TouchPhase::Ended:
+            director->queueTouchEnded(id, location);
+            break;
+        case TouchPhase::Cancelled:
+            director->queueTouchCancelled(id, location);
+            break;
         }
     });
 }
@@ -184,8 +193,9 @@ void JniGame::acceleration(double x, double y, double z, double timestamp) {
         Log::warning("accelerometer sample that is not a number ignored");
         return;
     }
-    onEngineThread("acceleration",
-                   [sample = engine::Acceleration{x, y, z, timestamp}] { Director::get()->queueAcceleration(sample); });
+    onEngineThread("acceleration", [sample = engine::Acceleration{x, y, z, timestamp}] {
+        Director::get()->queueAcceleration(sample);
+    });
 }
 
 void JniGame::activityPaused() {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <jni.h>
+#include "EngineThread.h"
 
 #include <atomic>
 #include <functional>
+#include <jni.h>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "EngineThread.h"
 
 class GameSession;
 class JavaHostChannel;
