@@ -365,8 +365,11 @@ TEST_F(RenderTest, DescribesAddTheFrameAndTheText) {
 }
 
 TEST(SdlRendererWindow, DrawsInAWindowToo) {
-    // The offscreen video driver gives a real window without a display.
+    // The offscreen video driver gives a real window without a display. Software drawing all the way keeps
+    // the GL driver out: it leaks at exit, which LeakSanitizer reports.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 320, 640, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -388,6 +391,9 @@ TEST(SdlRendererWindow, DrawsInAWindowToo) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     AutoreleasePool::shared().drain();
 }
 

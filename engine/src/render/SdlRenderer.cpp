@@ -57,10 +57,11 @@ void avoidQuarterTurnShortCut(Vertex* triangle) {
     }
 }
 
-// SDL 2.26's software renderer overflows while it interpolates texture coordinates over a triangle whose
-// doubled area passes about 844,000 square pixels: a full-screen background came out scrambled, and from a
-// texture little larger than the screen it read past the pixels. Such triangles are drawn in quarters.
-constexpr float MaxSoftwareDoubledArea = 262144;
+// SDL 2.26's software renderer finds a pixel's texel from the product of the triangle's doubled area (in
+// half pixels, so four times ours) and a corner's texel coordinate, in 32 bits. Past 2^31 a full-screen
+// background came out scrambled, or was read from outside its texture. Such triangles are drawn in
+// quarters, with half the range to spare.
+constexpr double MaxAreaTimesTexel = 2147483648.0 / 4 / 2;
 // Bounds the quartering of absurd sizes.
 constexpr int MaxTriangleSplits = 8;
 
@@ -76,8 +77,9 @@ Vertex midpoint(const Vertex& a, const Vertex& b) {
     return Vertex{(a.x + b.x) / 2, (a.y + b.y) / 2, color, (a.u + b.u) / 2, (a.v + b.v) / 2};
 }
 
-void appendSoftwareTriangle(std::vector<Vertex>& out, const Vertex* t, int splitsLeft) {
-    if (splitsLeft <= 0 || !(doubledArea(t) > MaxSoftwareDoubledArea)) {
+// textureSide: the texture's larger side in pixels, the largest texel coordinate a corner can have.
+void appendSoftwareTriangle(std::vector<Vertex>& out, const Vertex* t, double textureSide, int splitsLeft) {
+    if (splitsLeft <= 0 || !(doubledArea(t) * textureSide > MaxAreaTimesTexel)) {
         out.insert(out.end(), t, t + 3);
         avoidQuarterTurnShortCut(&out[out.size() - 3]);
         return;
@@ -87,7 +89,7 @@ void appendSoftwareTriangle(std::vector<Vertex>& out, const Vertex* t, int split
     Vertex ca = midpoint(t[2], t[0]);
     const Vertex quarters[4][3] = {{t[0], ab, ca}, {ab, t[1], bc}, {ca, bc, t[2]}, {ab, bc, ca}};
     for (const auto& quarter : quarters) {
-        appendSoftwareTriangle(out, quarter, splitsLeft - 1);
+        appendSoftwareTriangle(out, quarter, textureSide, splitsLeft - 1);
     }
 }
 
@@ -203,8 +205,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         batch_.insert(batch_.end(), vertices, vertices + whole);
         return;
     }
+    double textureSide = texture ? std::max({texture->width(), texture->height(), 1}) : 1;
     for (int i = 0; i < whole; i += 3) {
-        appendSoftwareTriangle(batch_, vertices + i, MaxTriangleSplits);
+        appendSoftwareTriangle(batch_, vertices + i, textureSide, MaxTriangleSplits);
     }
 }
 

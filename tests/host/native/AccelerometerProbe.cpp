@@ -1,12 +1,15 @@
 #include "AccelerometerProbe.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
 
 namespace {
 std::string newest;
 }
 
-AccelerometerProbe* AccelerometerProbe::create() { return engine::makeAutoreleased<AccelerometerProbe>(); }
+AccelerometerProbe* AccelerometerProbe::create() {
+    return engine::makeAutoreleased<AccelerometerProbe>();
+}
 
 bool AccelerometerProbe::init() {
     if (!engine::Layer::init()) {
@@ -20,4 +23,6 @@ void AccelerometerProbe::onAcceleration(const engine::Acceleration& sample) {
     newest = engine::Log::format("%g,%g,%g,%g", sample.x, sample.y, sample.z, sample.timestamp);
 }
 
-const std::string& AccelerometerProbe::lastSample() { return newest; }
+const std::string& AccelerometerProbe::lastSample() {
+    return newest;
+}

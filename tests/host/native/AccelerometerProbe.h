@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Layer.h"
+
+#include <string>
 
 // A layer that listens to the accelerometer, so the JVM test can see the samples the host sent arrive.
 class AccelerometerProbe : public engine::Layer {

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <memory>
+
 RecordedLog& RecordedLog::shared() {
     static RecordedLog* log = new RecordedLog();
     return *log;

@@ -1,12 +1,6 @@
 // Test-only native methods of com.wobblix.game.TestHooks: what the JVM test needs to see inside the game
 // and a few ways to make it send messages. Built into a library of its own that uses libwobblix.so, so
 // the game under test is the library a host ships.
-#include <jni.h>
-
-#include <memory>
-#include <sstream>
-#include <string>
-
 #include "AccelerometerProbe.h"
 #include "GameConfig.h"
 #include "GameScene.h"
@@ -22,6 +16,11 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 
+#include <jni.h>
+#include <memory>
+#include <sstream>
+#include <string>
+
 using engine::Director;
 
 namespace {
@@ -31,7 +30,9 @@ std::string copyOrEmpty(JNIEnv* env, jstring text) {
     return copy ? std::string(copy.get()) : std::string();
 }
 
-jstring javaString(JNIEnv* env, const std::string& text) { return JavaStrings::newString(env, text); }
+jstring javaString(JNIEnv* env, const std::string& text) {
+    return JavaStrings::newString(env, text);
+}
 
 GameScene* runningLevel() {
     engine::Scene* scene = Director::get()->getRunningScene();
@@ -178,9 +179,8 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_TestHooks_useHostClass(JNIEnv* env,
 }
 
 JNIEXPORT void JNICALL Java_com_wobblix_game_TestHooks_playMusic(JNIEnv* env, jclass, jstring file) {
-    JniGame::get().onEngineThread("playMusic", [file = copyOrEmpty(env, file)] {
-        VoiceUtil::playBackgroundMusic(file.c_str(), true);
-    });
+    JniGame::get().onEngineThread(
+        "playMusic", [file = copyOrEmpty(env, file)] { VoiceUtil::playBackgroundMusic(file.c_str(), true); });
 }
 
 JNIEXPORT void JNICALL Java_com_wobblix_game_TestHooks_watchAccelerometer(JNIEnv*, jclass) {

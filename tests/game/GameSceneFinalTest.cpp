@@ -1,0 +1,129 @@
+#include "GameSceneFinal.h"
+
+#include "GameFixture.h"
+#include "GameScrollView.h"
+#include "HostCalls.h"
+#include "LevelControler.h"
+#include "LevelSelectorScene.h"
+#include "MainScene.h"
+#include "NodeSearch.h"
+#include "ShareLayer.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Label.h"
+#include "engine/ui/MenuItem.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+using engine::Director;
+using engine::Point;
+
+namespace {
+
+class GameSceneFinalTest : public GameFixture {
+protected:
+    // The screen as the level after level 24 builds it, once the host has listed its other games.
+    GameSceneFinal* open(const std::string& otherGames) {
+        if (otherGames.empty()) {
+            launch(25);
+        } else {
+            launch();
+            HostCalls::addMoreVersion(otherGames.c_str());
+            Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(25));
+            driver->frames(1);
+        }
+        return screen();
+    }
+    GameSceneFinal* screen() const { return running<GameSceneFinal>(); }
+    engine::MenuItem* buttonShowing(const std::string& frame) const {
+        return findFirst<engine::SpriteItem>(screen()->getMenu(), [&](engine::SpriteItem* item) {
+            return item->normalSprite()->frameName() == frame;
+        });
+    }
+    bool showsText(const std::string& text) const {
+        return findFirst<engine::Label>(
+                   screen(), [&](engine::Label* label) { return label->getString() == text; }) != nullptr;
+    }
+    int clicks() const {
+        auto played = effectsPlayed();
+        return static_cast<int>(std::count(played.begin(), played.end(), "common_click.mp3"));
+    }
+};
+
+} // namespace
+
+TEST_F(GameSceneFinalTest, WithoutOtherGamesItPromisesMoreLevelsAndShowsTheSharePanel) {
+    ASSERT_NE(open(""), nullptr);
+    EXPECT_TRUE(showsText("更多精彩关卡，请期待升级.......先不要卸载哦！"));
+    EXPECT_EQ(buttonShowing("all-pass-home-1.png")->getPosition(), Point(478, 212));
+    EXPECT_EQ(buttonShowing("all-pass-list-1.png")->getPosition(), Point(588, 212));
+    EXPECT_EQ(buttonShowing("all-past-move-version.png"), nullptr);
+    ASSERT_NE(screen()->getShareLayer(), nullptr);
+    EXPECT_EQ(screen()->getShareLayer()->getParent(), screen());
+    EXPECT_EQ(screen()->getShareLayer()->getZOrder(), 100);
+    // No level furniture: no panel, no coin overlay, no background music.
+    EXPECT_EQ(screen()->getPanelLayer(), nullptr);
+    EXPECT_EQ(screen()->getChildrenCount(), 4u); // background, headline, menu, share panel
+    EXPECT_FALSE(audio().isMusicPlaying());
+}
+
+TEST_F(GameSceneFinalTest, WithOtherGamesItAdvertisesTheFirstAndForwardsItsLink) {
+    ASSERT_NE(open("脑洞大冒险|http://a.cn/1|二号|http://a.cn/2|三号|http://a.cn/3"), nullptr);
+    EXPECT_TRUE(showsText("最新Wobblix情报，新版Wobblix游戏出炉请点击下载！！！"));
+    EXPECT_TRUE(showsText("脑洞大冒险"));
+    EXPECT_FALSE(showsText("二号"));
+    EXPECT_EQ(screen()->getShareLayer(), nullptr);
+    EXPECT_TRUE(findAll<ShareLayer>(screen()).empty());
+    EXPECT_EQ(buttonShowing("all-pass-home-1.png")->getPosition(), Point(1160, 60));
+    EXPECT_EQ(buttonShowing("all-pass-list-1.png")->getPosition(), Point(1280, 60));
+    ASSERT_NE(buttonShowing("all-past-move-version.png"), nullptr);
+    EXPECT_EQ(buttonShowing("all-past-move-version.png")->getPosition(), Point(530, 250));
+
+    std::size_t before = host->messages().size();
+    driver->tap({530, 250});
+    driver->frames(1);
+    ASSERT_EQ(host->messages().size(), before + 1);
+    EXPECT_EQ(host->messages().back(),
+              "{\"group\":\"about\", \"func\":\"forward\", \"attr\":{\"url\":\"http://a.cn/1\"}}");
+    EXPECT_EQ(clicks(), 0);
+    EXPECT_NE(screen(), nullptr);
+}
+
+TEST_F(GameSceneFinalTest, TheForwardedLinkIsEscaped) {
+    ASSERT_NE(open("怪|http://a.cn/\\\"x"), nullptr);
+    driver->tap({530, 250});
+    EXPECT_EQ(host->messages().back(),
+              "{\"group\":\"about\", \"func\":\"forward\", \"attr\":{\"url\":\"http://a.cn/\\\\\\\"x\"}}");
+}
+
+TEST_F(GameSceneFinalTest, EnteringSetsTheCurrentLevelToZeroSoTheListOpensOnItsFirstPage) {
+    launch();
+    LevelControler::shareControler()->setCurrentLevelTag(24);
+    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(25));
+    driver->frames(1);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_EQ(LevelControler::shareControler()->getCurrentLevelTag(), 0);
+    EXPECT_EQ(driver->settings().getInt("key_current_level", -1), 0);
+    driver->tap({588, 212});
+    driver->frames(1);
+    auto* list = running<LevelSelectorScene>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getScrollView()->getCurPage(), 0);
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(GameSceneFinalTest, HomeLeadsToTheStartScreenAndTheBackKeyDoesNothing) {
+    for (const std::string& otherGames : {std::string(), std::string("A|http://a.cn")}) {
+        GameSceneFinal* final = open(otherGames);
+        ASSERT_NE(final, nullptr);
+        driver->backKey();
+        driver->menuKey();
+        driver->frames(1);
+        EXPECT_EQ(screen(), final);
+        driver->tap(buttonShowing("all-pass-home-1.png")->getPosition());
+        driver->frames(1);
+        EXPECT_NE(running<MainScene>(), nullptr) << otherGames;
+        stop();
+    }
+}
