@@ -65,6 +65,9 @@ bool LevelSelectorScene::init() {
     setKeysEnabled(true);
     engine::Size win = Director::get()->getWinSize();
     view = GameScrollView::create();
+    if (!view) {
+        return false;
+    }
     view->setDirection(engine::ScrollDirection::Horizontal);
     int pageCount = LevelPages + std::max(1, moreVersionCount());
     view->createContainer(this, pageCount, win);
@@ -93,7 +96,9 @@ void LevelSelectorScene::addPageDots(int pageCount, int currentPage) {
         levelSceneactors->addChild(dot, 0, i);
     }
     engine::Sprite* mark = engine::Sprite::createWithFrameName("dots-2.png");
-    mark->setPosition(levelSceneactors->getChildByTag(currentPage)->getPosition());
+    if (engine::Node* dot = levelSceneactors->getChildByTag(currentPage)) {
+        mark->setPosition(dot->getPosition());
+    }
     mark->setScale(DotScale);
     levelSceneactors->addChild(mark, 0, PageMarkTag);
 }
@@ -154,7 +159,11 @@ void LevelSelectorScene::addComingSoonPage(engine::Node* page) {
 }
 
 void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
-    const MoreVersionEntry& game = GameConfig::shareConfig()->getMoreVersion().at(entry);
+    const auto& entries = GameConfig::shareConfig()->getMoreVersion();
+    if (entry < 0 || entry >= static_cast<int>(entries.size())) {
+        return;
+    }
+    const MoreVersionEntry& game = entries[entry];
     engine::Sprite* picture = engine::Sprite::createWithFrameName("more-version.png");
     picture->setPosition(PagePicture);
     page->addChild(picture, 0, MoreVersionTagBase + entry);

@@ -203,7 +203,12 @@ void sheetLoad(benchmark::State& state) {
 
 BENCHMARK(engineSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(bareSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(bareSpritesOneCall)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(bareSpritesOneCall)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(sheetLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // Keeps each run's time so that the ratios can be printed after the table.
@@ -212,7 +217,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -221,7 +226,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const char* count : {"1000", "10000"}) {
-            std::string suffix = std::string("/") + count + "/real_time";
+            std::string suffix = std::string("/") + count;
             double engine = times_["engineSprites" + suffix];
             double bare = times_["bareSprites" + suffix];
             double oneCall = times_["bareSpritesOneCall" + suffix];

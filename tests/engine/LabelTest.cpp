@@ -166,6 +166,9 @@ TEST_F(LabelTest, BoxWrapsTextAndNeverStartsALineWithClosingPunctuation) {
     }
     Label* forced = Label::create("上\n下", "fzktjt.ttf", 20, Size(200, 100), HAlign::Left, VAlign::Top);
     EXPECT_EQ(forced->lines(), (std::vector<std::string>{"上", "下"}));
+    Label* empty = Label::create("", "Arial", 20, Size(50, 40), HAlign::Left, VAlign::Top);
+    EXPECT_EQ(empty->getContentSize(), Size(50, 40));
+    EXPECT_EQ(empty->texture(), nullptr);
 }
 
 TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox) {

@@ -65,7 +65,9 @@ void Label::layout() {
     Size textSize = TextImage::measure(font, lines_);
     Size size = box_.width > 0 ? Size(box_.width, box_.height > 0 ? box_.height : textSize.height) : textSize;
     setContentSize(size);
-    texture_ = TextImage::render(font, lines_, size, hAlign_, vAlign_);
+    if (!text_.empty()) {
+        texture_ = TextImage::render(font, lines_, size, hAlign_, vAlign_);
+    }
 }
 
 void Label::draw(Renderer& renderer, const Affine& toWorld) {

@@ -69,7 +69,9 @@ float doubledArea(const Vertex* t) {
     return std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y));
 }
 
-std::uint8_t mean(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a + b + 1) / 2); }
+std::uint8_t mean(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a + b + 1) / 2);
+}
 
 Vertex midpoint(const Vertex& a, const Vertex& b) {
     Color4 color{mean(a.color.r, b.color.r), mean(a.color.g, b.color.g), mean(a.color.b, b.color.b),
@@ -289,16 +291,6 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() {
     }
     applyClip();
     return rgba;
-}
-
-Color4 SdlRenderer::pixel(int x, int y) {
-    std::vector<std::uint8_t> rgba = readPixels();
-    if (x < 0 || y < 0 || x >= width() || y >= height()) {
-        return {0, 0, 0, 0};
-    }
-    std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)) * 4;
-    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
 bool SdlRenderer::savePng(const std::string& path) {

@@ -46,7 +46,6 @@ public:
 
     // The picture drawn so far, as straight RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels();
-    Color4 pixel(int x, int y);
     // The current frame at surface size, written to a temp file and renamed into place.
     bool savePng(const std::string& path);
     // SDL_RenderGeometry calls since beginFrame.
