@@ -1,6 +1,7 @@
 // Sprites drawn through the engine against the same quads drawn by a bare SDL_RenderGeometry loop, on the
 // software renderer at 1340 × 640; and the load of a 2048 × 2048 sheet of 200 frames. The summary at the end
-// gives engine time / bare time for each sprite count (goal: at most 1.1).
+// gives engine time / bare time for each sprite count (goal: at most 1.1); with --benchmark_repetitions=5
+// it uses the medians, which a busy machine needs.
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/FrameCache.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,7 @@ void bareLoop(benchmark::State& state, bool oneCall) {
     std::vector<std::uint8_t> pixels = spritePixels();
     SDL_UpdateTexture(texture, nullptr, pixels.data(), SpriteSide * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear); // as the engine uploads it
     std::vector<SpriteLook> sprites = looks(count);
     std::vector<SDL_Vertex> vertices(6 * static_cast<std::size_t>(count));
     for (auto _ : state) {
@@ -216,8 +219,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+            // With repetitions, the median stands for the benchmark.
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            if (!run.error_occurred &&
+                (median || (run.run_type == Run::RT_Iteration && !medians_.count(name)))) {
+                times_[name] = run.GetAdjustedRealTime();
+                if (median) {
+                    medians_.insert(name);
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -240,6 +250,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 } // namespace
