@@ -52,6 +52,25 @@ void BuildAndEnterLevel(benchmark::State& state) {
 }
 BENCHMARK(BuildAndEnterLevel)->Unit(benchmark::kMillisecond);
 
+// The first visit: the level's sheet is read and decoded from disk.
+void BuildAndEnterLevelFirstVisit(benchmark::State& state) {
+    engine::HeadlessDriver driver(drawingOptions());
+    RecordingHost host;
+    GameSession session(&host, 0);
+    session.launch();
+    driver.frames(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(0));
+        driver.frames(2);
+        engine::TextureCache::shared().removeUnused();
+        state.ResumeTiming();
+        engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(1));
+        driver.frames(1);
+    }
+}
+BENCHMARK(BuildAndEnterLevelFirstVisit)->Unit(benchmark::kMillisecond);
+
 void LevelFrameWithPanelAndDialog(benchmark::State& state) {
     engine::HeadlessDriver driver(drawingOptions());
     RecordingHost host;
@@ -66,6 +85,35 @@ void LevelFrameWithPanelAndDialog(benchmark::State& state) {
     }
 }
 BENCHMARK(LevelFrameWithPanelAndDialog)->Unit(benchmark::kMillisecond);
+
+void LevelFrameInPlay(benchmark::State& state) {
+    engine::HeadlessDriver driver(drawingOptions());
+    RecordingHost host;
+    GameSession session(&host, 1);
+    session.launch();
+    driver.wait(4);
+    for (auto _ : state) {
+        driver.frames(1);
+    }
+}
+BENCHMARK(LevelFrameInPlay)->Unit(benchmark::kMillisecond);
+
+void LevelFrameUpdateOnly(benchmark::State& state) {
+    engine::HeadlessDriver::Options options;
+    options.seed = 1;
+    engine::HeadlessDriver driver(options);
+    RecordingHost host;
+    GameSession session(&host, 1);
+    session.launch();
+    driver.wait(4);
+    auto* level = dynamic_cast<GameScene*>(engine::Director::get()->getRunningScene()->getChildren().front());
+    level->gameOver(nullptr, "这么容易都输了！");
+    driver.frames(2);
+    for (auto _ : state) {
+        driver.frames(1);
+    }
+}
+BENCHMARK(LevelFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

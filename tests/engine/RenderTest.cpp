@@ -263,19 +263,35 @@ TEST_F(RenderTest, ClipsIntersectAndPoppingRestoresTheOuterOne) {
 TEST_F(RenderTest, ConsecutiveTrianglesOfOneTextureGoOutInOneCall) {
     Texture* a = solidTexture(8, 8, Red);
     Texture* b = solidTexture(8, 8, Green);
-    for (Texture* texture : {a, a, a}) {
+    // Turned sprites take the triangle path; upright ones are blitted one by one.
+    auto turned = [&](Texture* texture) {
         Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(texture, "t"));
         sprite->setPosition(50, 50);
+        sprite->setRotation(30);
         scene_->addChild(sprite);
-    }
+    };
+    turned(a);
+    turned(a);
+    turned(a);
     draw();
     EXPECT_EQ(renderer_->geometryCalls(), 1);
-    Sprite* other = Sprite::createWithFrame(SpriteFrame::createWholeTexture(b, "t"));
-    scene_->addChild(other);
-    Sprite* again = Sprite::createWithFrame(SpriteFrame::createWholeTexture(a, "t"));
-    scene_->addChild(again);
+    turned(b);
+    turned(a);
     draw();
     EXPECT_EQ(renderer_->geometryCalls(), 3);
+}
+
+TEST_F(RenderTest, UprightSpritesAreBlittedWithTheirTintOpacityAndMirroring) {
+    Sprite* sprite = solidSprite(Red, {20, 20}, {100, 100});
+    sprite->setColor({255, 255, 255});
+    sprite->setOpacity(128);
+    draw();
+    EXPECT_EQ(renderer_->blitCalls(), 1);
+    EXPECT_EQ(renderer_->geometryCalls(), 0);
+    Picture picture(*renderer_);
+    Color4 half = picture.atPixel(100, 640 - 100);
+    EXPECT_NEAR(half.r, 128, 3);
+    EXPECT_NEAR(half.g, 0, 3);
 }
 
 TEST_F(RenderTest, DesignPointsScaleWithTheSurfaceHeight) {

@@ -1,5 +1,8 @@
 #include "render/PngFile.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -102,6 +105,30 @@ bool PngFile::writeAtomically(const std::string& path, int width, int height, co
         return false;
     }
     return writeFileAtomically(path, encoded.data(), encoded.size());
+}
+
+std::optional<std::pair<int, int>> PngFile::readSize(const std::string& path) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    unsigned char header[24];
+    std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    auto bigEndian = [&](int at) {
+        return (static_cast<std::uint32_t>(header[at]) << 24) | (static_cast<std::uint32_t>(header[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(header[at + 2]) << 8) | header[at + 3];
+    };
+    std::uint32_t width = bigEndian(16);
+    std::uint32_t height = bigEndian(20);
+    if (width == 0 || height == 0 || width > 32768 || height > 32768) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(width), static_cast<int>(height));
 }
 
 } // namespace engine

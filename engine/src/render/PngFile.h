@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,8 @@ class PngFile {
 public:
     // Any image SDL_image reads; nullopt with the reason in `error`.
     static std::optional<RgbaImage> read(const std::string& path, std::string& error);
+    // The size a PNG file's header declares, without decoding it; nullopt when it is no PNG.
+    static std::optional<std::pair<int, int>> readSize(const std::string& path);
     // Encodes the pixels and replaces the file at path in one step (temp file, then rename).
     static bool writeAtomically(const std::string& path, int width, int height, const std::uint8_t* rgba);
 };

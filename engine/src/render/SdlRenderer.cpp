@@ -95,7 +95,134 @@ void appendSoftwareTriangle(std::vector<Vertex>& out, const Vertex* t, double te
     }
 }
 
+bool samePlace(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v; }
+
+bool sameColor(const Vertex& a, const Vertex& b) {
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+// Edge a→b runs along a screen axis with the texture running along the same axis (not turned).
+bool alignedEdge(const Vertex& a, const Vertex& b) {
+    bool horizontal = a.y == b.y && a.v == b.v && a.x != b.x;
+    bool vertical = a.x == b.x && a.u == b.u && a.y != b.y;
+    return horizontal || vertical;
+}
+
 } // namespace
+
+// Two triangles (a, b, c) (a, c, d) that make an unturned upright rectangle of one colour: the quad of an
+// unrotated sprite, a colour layer, a label. Blitting it is many times faster than the software triangle
+// path and avoids that path's precision faults on large pictures.
+bool SdlRenderer::asUprightQuad(const Vertex* six, UprightQuad& quad) {
+    const Vertex& a = six[0];
+    const Vertex& b = six[1];
+    const Vertex& c = six[2];
+    const Vertex& d = six[5];
+    if (!samePlace(six[3], a) || !samePlace(six[4], c) || !sameColor(a, b) || !sameColor(a, c) ||
+        !sameColor(a, d) || !sameColor(a, six[3]) || !sameColor(a, six[4])) {
+        return false;
+    }
+    if (!alignedEdge(a, b) || !alignedEdge(b, c) || !alignedEdge(c, d) || !alignedEdge(d, a)) {
+        return false;
+    }
+    const Vertex* corners[4] = {&a, &b, &c, &d};
+    const Vertex* leftTop = corners[0];
+    for (const Vertex* corner : corners) {
+        if (corner->x + corner->y < leftTop->x + leftTop->y) {
+            leftTop = corner;
+        }
+    }
+    float minX = std::min({a.x, b.x, c.x, d.x});
+    float maxX = std::max({a.x, b.x, c.x, d.x});
+    float minY = std::min({a.y, b.y, c.y, d.y});
+    float maxY = std::max({a.y, b.y, c.y, d.y});
+    float minU = std::min({a.u, b.u, c.u, d.u});
+    float maxU = std::max({a.u, b.u, c.u, d.u});
+    float minV = std::min({a.v, b.v, c.v, d.v});
+    float maxV = std::max({a.v, b.v, c.v, d.v});
+    quad.screen = Rect(minX, minY, maxX - minX, maxY - minY);
+    quad.texture = Rect(minU, minV, maxU - minU, maxV - minV);
+    quad.flipX = leftTop->u > minU;
+    quad.flipY = leftTop->v > minV;
+    quad.color = a.color;
+    return true;
+}
+
+void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
+    flush();
+    if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
+        return;
+    }
+    SDL_FRect target{quad.screen.minX(), quad.screen.minY(), quad.screen.size.width, quad.screen.size.height};
+    if (!texture) {
+        if (!blendFillOffscreen(quad.screen, quad.color)) {
+            SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+            SDL_RenderFillRectF(renderer_, &target);
+        }
+        return;
+    }
+    SDL_Texture* copy = upload(*texture);
+    if (!copy) {
+        return;
+    }
+    float w = static_cast<float>(texture->width());
+    float h = static_cast<float>(texture->height());
+    int left = static_cast<int>(std::lround(quad.texture.minX() * w));
+    int top = static_cast<int>(std::lround(quad.texture.minY() * h));
+    SDL_Rect source{left, top, static_cast<int>(std::lround(quad.texture.maxX() * w)) - left,
+                    static_cast<int>(std::lround(quad.texture.maxY() * h)) - top};
+    if (source.w <= 0 || source.h <= 0) {
+        return;
+    }
+    int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+    // Opaque pictures (the backgrounds) are copied without blending, several times faster in software.
+    bool opaque = quad.color.a == 255 && texture->isRegionOpaque(source.x, source.y, source.w, source.h);
+    SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(copy, quad.color.a);
+    if (opaque) {
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderCopyExF(renderer_, copy, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (opaque) {
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureColorMod(copy, 255, 255, 255);
+    SDL_SetTextureAlphaMod(copy, 255);
+    ++blitCalls_;
+}
+
+// SDL's blended fill goes pixel by pixel through a general path; a full-screen dialog shade took most of a
+// frame. On our own ARGB surface the same blend is one tight loop.
+bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    Rect area = intersection(screen, Rect(0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)));
+    if (!clips_.empty()) {
+        area = intersection(area, clips_.back());
+    }
+    int left = static_cast<int>(std::lround(area.minX()));
+    int top = static_cast<int>(std::lround(area.minY()));
+    int right = static_cast<int>(std::lround(area.maxX()));
+    int bottom = static_cast<int>(std::lround(area.maxY()));
+    std::uint32_t alpha = color.a;
+    std::uint32_t keep = 255 - alpha;
+    std::uint32_t addR = color.r * alpha;
+    std::uint32_t addG = color.g * alpha;
+    std::uint32_t addB = color.b * alpha;
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+        for (int x = left; x < right; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t r = (((p >> 16) & 0xFF) * keep + addR + 127) / 255;
+            std::uint32_t g = (((p >> 8) & 0xFF) * keep + addG + 127) / 255;
+            std::uint32_t b = ((p & 0xFF) * keep + addB + 127) / 255;
+            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    return true;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     if (!window) {
@@ -162,6 +289,7 @@ void SdlRenderer::beginFrame() {
     batch_.clear();
     batchTexture_ = nullptr;
     geometryCalls_ = 0;
+    blitCalls_ = 0;
     clips_.clear();
     applyClip();
     if (clearsEachFrame_) {
@@ -208,8 +336,16 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int co
         return;
     }
     double textureSide = texture ? std::max({texture->width(), texture->height(), 1}) : 1;
-    for (int i = 0; i < whole; i += 3) {
+    for (int i = 0; i < whole;) {
+        UprightQuad quad;
+        if (i + 6 <= whole && asUprightQuad(vertices + i, quad)) {
+            blit(texture, quad);
+            batchTexture_ = texture;
+            i += 6;
+            continue;
+        }
         appendSoftwareTriangle(batch_, vertices + i, textureSide, MaxTriangleSplits);
+        i += 3;
     }
 }
 
@@ -233,12 +369,20 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
         return copy;
     }
     SDL_Texture* copy = nullptr;
+    // In software the surface's own layout is uploaded, so that blits need no conversion per pixel.
+    Uint32 format = software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (texture.width() > 0 && texture.height() > 0) {
-        copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                 texture.height());
+        copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+    }
+    if (copy && format != SDL_PIXELFORMAT_RGBA32) {
+        std::vector<std::uint8_t> converted(texture.pixels().size());
+        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
+                          texture.width() * 4, format, converted.data(), texture.width() * 4);
+        SDL_UpdateTexture(copy, nullptr, converted.data(), texture.width() * 4);
+    } else if (copy) {
+        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.width() * 4);
     }
     if (copy) {
-        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.width() * 4);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
     } else if (texture.width() > 0 && texture.height() > 0) {

@@ -15,6 +15,15 @@ Texture* Texture::createFromFile(const std::string& path) {
 }
 
 Texture* Texture::readFile(const std::string& path, std::string& error) {
+    if (auto size = PngFile::readSize(path)) {
+        auto* texture = new Texture();
+        texture->width_ = size->first;
+        texture->height_ = size->second;
+        texture->path_ = path;
+        texture->decoded_ = false;
+        texture->autorelease();
+        return texture;
+    }
     std::optional<RgbaImage> image = PngFile::read(path, error);
     if (!image) {
         return nullptr;
@@ -41,10 +50,47 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
     return texture;
 }
 
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (decoded_) {
+        return pixels_;
+    }
+    decoded_ = true;
+    std::string error;
+    std::optional<RgbaImage> image = PngFile::read(path_, error);
+    if (image && image->width == width_ && image->height == height_) {
+        pixels_ = std::move(image->pixels);
+    } else {
+        Log::warning("Image " + path_ + " could not be decoded: " + (image ? "its size changed" : error));
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    }
+    return pixels_;
+}
+
 Texture::~Texture() {
     if (uploaded && freeUploaded) {
         freeUploaded(uploaded);
     }
+}
+
+bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
+    std::array<int, 4> key{x, y, width, height};
+    if (auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) {
+        return known->second;
+    }
+    const std::vector<std::uint8_t>& all = pixels();
+    bool opaque = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= width_ && y + height <= height_ &&
+                  !all.empty();
+    for (int row = y; opaque && row < y + height; ++row) {
+        const std::uint8_t* p = all.data() + (static_cast<std::size_t>(row) * width_ + x) * 4 + 3;
+        for (int i = 0; i < width; ++i, p += 4) {
+            if (*p != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    opaqueRegions_.emplace(key, opaque);
+    return opaque;
 }
 
 } // namespace engine

@@ -50,9 +50,21 @@ public:
     bool savePng(const std::string& path);
     // SDL_RenderGeometry calls since beginFrame.
     int geometryCalls() const { return geometryCalls_; }
+    // Upright quads blitted directly (software renderer only) since beginFrame.
+    int blitCalls() const { return blitCalls_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 private:
+    struct UprightQuad {
+        Rect screen;  // pixels
+        Rect texture; // texture coordinates 0..1
+        bool flipX = false;
+        bool flipY = false;
+        Color4 color;
+    };
+    static bool asUprightQuad(const Vertex* six, UprightQuad& quad);
+    void blit(Texture* texture, const UprightQuad& quad);
+    bool blendFillOffscreen(Rect screen, Color4 color);
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void flush();
     void applyClip();
@@ -69,6 +81,7 @@ private:
     Texture* batchTexture_ = nullptr;
     std::vector<Vertex> batch_;
     int geometryCalls_ = 0;
+    int blitCalls_ = 0;
     std::unordered_set<Texture*> uploads_;
 };
 

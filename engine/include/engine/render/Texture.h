@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // A PNG is decoded on first use: sizes are known from its header, so loading a sheet costs nothing
+    // until something draws from it. A file that turns out broken then gives transparent pixels.
+    const std::vector<std::uint8_t>& pixels() const;
     const std::string& path() const { return path_; }
+    // Whether the pixel rectangle has no transparent pixel (outside the texture: no). Remembered per
+    // rectangle, so a renderer may ask every frame.
+    bool isRegionOpaque(int x, int y, int width, int height) const;
 
     // Renderer-owned upload of these pixels; the renderer sets and frees it.
     void* uploaded = nullptr;
@@ -34,8 +41,10 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool decoded_ = true;
     std::string path_;
+    mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };
 
 } // namespace engine
