@@ -192,6 +192,9 @@ void sheetLoad(benchmark::State& state) {
     for (auto _ : state) {
         bool added = FrameCache::shared().addSheet("bench_sheet.plist");
         benchmark::DoNotOptimize(added);
+        // Pictures are decoded on first use; a sheet counts as loaded once it could be drawn from.
+        SpriteFrame* last = FrameCache::shared().frame("frame199.png");
+        benchmark::DoNotOptimize(last ? last->texture()->pixels().data() : nullptr);
         state.PauseTiming();
         if (!added || !FrameCache::shared().frame("frame199.png")) {
             state.SkipWithError("the sheet did not load");
