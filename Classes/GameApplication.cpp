@@ -50,16 +50,12 @@ void GameApplication::onForeground() {
     if (config->getIsPause()) {
         director->pause();
         config->setIsPause(true);
-        VoiceUtil::pauseBackgroundMusic();
-        VoiceUtil::pauseAllEffect();
+        VoiceUtil::silenceAll();
     } else if (config->getIsMute4Effect() || config->getIsMute4BackgroundMusic()) {
-        config->setIsMute4BackgroundMusic(true);
-        config->setIsMute4Effect(true);
-        VoiceUtil::pauseBackgroundMusic();
-        VoiceUtil::pauseAllEffect();
+        config->setSoundMuted(true);
+        VoiceUtil::silenceAll();
     } else {
-        config->setIsMute4BackgroundMusic(false);
-        config->setIsMute4Effect(false);
+        config->setSoundMuted(false);
         director->resume();
         config->setIsPause(false);
         VoiceUtil::resumeBackgroundMusic();

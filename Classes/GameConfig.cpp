@@ -73,6 +73,11 @@ void GameConfig::setIsMute4BackgroundMusic(bool value) {
     store().flush();
 }
 
+void GameConfig::setSoundMuted(bool muted) {
+    setIsMute4BackgroundMusic(muted);
+    setIsMute4Effect(muted);
+}
+
 void GameConfig::setScore(int value) {
     score = value;
     store().setInt(KeyScore, value);

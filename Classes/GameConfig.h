@@ -42,6 +42,8 @@ public:
     virtual void setStrangerDied(bool value) { strangerDied = value; }
     virtual bool init();
 
+    // The one sound switch: both stored flags follow it together.
+    void setSoundMuted(bool muted);
     // Changes the balance by delta (negative to spend) and returns the new balance. The sum saturates at
     // the int limits instead of wrapping, so an absurd host reward can never turn coins negative.
     int addScore(int delta);

@@ -211,8 +211,7 @@ void GameScene::gotoLevelSelectScene() {
 void GameScene::freeze() {
     Director::get()->pause();
     GameConfig::shareConfig()->setIsPause(true);
-    VoiceUtil::pauseBackgroundMusic();
-    VoiceUtil::pauseAllEffect();
+    VoiceUtil::silenceAll();
 }
 
 void GameScene::thaw() {

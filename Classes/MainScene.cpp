@@ -135,18 +135,15 @@ void MainScene::menuFeedbackCallback(engine::Node*) {
 void MainScene::menuControlMusicCallback(engine::Node*) {
     GameConfig* config = GameConfig::shareConfig();
     if (config->getIsMute4Effect()) {
-        config->setIsMute4BackgroundMusic(false);
-        config->setIsMute4Effect(false);
+        config->setSoundMuted(false);
         // A pause dialog may have left the engine paused; turning sound on always undoes it.
         Director::get()->resume();
         config->setIsPause(false);
         VoiceUtil::resumeBackgroundMusic();
         VoiceUtil::resumeAllEffect();
     } else {
-        config->setIsMute4BackgroundMusic(true);
-        config->setIsMute4Effect(true);
-        VoiceUtil::pauseBackgroundMusic();
-        VoiceUtil::pauseAllEffect();
+        config->setSoundMuted(true);
+        VoiceUtil::silenceAll();
     }
     // Decided after the switch, so the click is heard only when sound has just come on.
     VoiceUtil::playEffect("common_click.mp3", false);

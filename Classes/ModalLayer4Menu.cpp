@@ -71,13 +71,10 @@ void ModalLayer4Menu::cancelCallback(engine::Node*) {
 void ModalLayer4Menu::closeTheSoundCallback(engine::Node*) {
     GameConfig* config = GameConfig::shareConfig();
     if (config->getIsMute4Effect()) {
-        config->setIsMute4BackgroundMusic(false);
-        config->setIsMute4Effect(false);
+        config->setSoundMuted(false);
     } else {
-        config->setIsMute4BackgroundMusic(true);
-        config->setIsMute4Effect(true);
-        VoiceUtil::pauseBackgroundMusic();
-        VoiceUtil::pauseAllEffect();
+        config->setSoundMuted(true);
+        VoiceUtil::silenceAll();
     }
     VoiceUtil::playEffect("common_click.mp3", false);
 }

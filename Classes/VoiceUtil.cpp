@@ -59,6 +59,11 @@ void VoiceUtil::stopBackgroundMusic(bool releaseData) { audio().stopMusic(releas
 
 void VoiceUtil::pauseBackgroundMusic() { audio().pauseMusic(); }
 
+void VoiceUtil::silenceAll() {
+    pauseBackgroundMusic();
+    pauseAllEffect();
+}
+
 void VoiceUtil::resumeBackgroundMusic() {
     if (!muted()) {
         audio().resumeMusic();

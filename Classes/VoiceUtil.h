@@ -16,4 +16,6 @@ public:
     static void stopBackgroundMusic(bool releaseData);
     static void pauseBackgroundMusic();
     static void resumeBackgroundMusic();
+    // Pauses the track and every effect: what turning the sound switch off does.
+    static void silenceAll();
 };
