@@ -2,6 +2,7 @@
 //   # expect: FRAGMENT       an event line containing FRAGMENT must follow the previous expectation's line
 //   # expect-not: FRAGMENT   no event line may contain FRAGMENT
 //   # options: ARGS          extra runner options (for example --seed 3 --level 2)
+//   # deterministic          the script is played twice, on fresh data each time; the events must be equal
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 extern char** environ;
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> expected;
     std::vector<std::string> forbidden;
     std::vector<std::string> extra;
+    bool deterministic = false;
     std::ifstream script(argv[2]);
     for (std::string line; std::getline(script, line);) {
         std::string text = trim(line);
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
             return false;
         };
         std::vector<std::string> options;
+        deterministic = deterministic || text == "# deterministic";
         if (take("# expect:", expected) || take("# expect-not:", forbidden) || take("# options:", options)) {
             for (const auto& option : options) {
                 std::istringstream words(option);
@@ -95,6 +99,22 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> events = runRunner(argv[1], argv[2], extra, pattern);
     int failures = 0;
+    if (deterministic) {
+        std::filesystem::remove_all(pattern);
+        std::filesystem::create_directory(pattern);
+        std::vector<std::string> again = runRunner(argv[1], argv[2], extra, pattern);
+        if (again != events) {
+            std::cerr << "a second run gave other events (" << again.size() << " against " << events.size()
+                      << ")\n";
+            for (std::size_t i = 0; i < std::min(again.size(), events.size()); ++i) {
+                if (again[i] != events[i]) {
+                    std::cerr << "first difference:\n  " << events[i] << "\n  " << again[i] << "\n";
+                    break;
+                }
+            }
+            ++failures;
+        }
+    }
     std::size_t at = 0;
     for (const auto& fragment : expected) {
         std::size_t found = at;
@@ -123,6 +143,7 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::remove_all(pattern);
-    std::cout << expected.size() + forbidden.size() - failures << " passed, " << failures << " failed\n";
+    std::size_t checks = expected.size() + forbidden.size() + (deterministic ? 1 : 0);
+    std::cout << checks - static_cast<std::size_t>(failures) << " passed, " << failures << " failed\n";
     return failures == 0 ? 0 : 1;
 }
