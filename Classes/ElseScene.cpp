@@ -1,8 +1,12 @@
 #include "ElseScene.h"
 
-ElseScene* ElseScene::create() { return engine::makeAutoreleased<ElseScene>(); }
+ElseScene* ElseScene::create() {
+    return engine::makeAutoreleased<ElseScene>();
+}
 
-bool ElseScene::init() { return engine::Layer::init(); }
+bool ElseScene::init() {
+    return engine::Layer::init();
+}
 
 void ElseScene::onEnter() {
     engine::Layer::onEnter();
@@ -10,4 +14,6 @@ void ElseScene::onEnter() {
     addChild(everyactors, 0);
 }
 
-void ElseScene::onExit() { engine::Layer::onExit(); }
+void ElseScene::onExit() {
+    engine::Layer::onExit();
+}

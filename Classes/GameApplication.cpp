@@ -21,7 +21,8 @@ bool GameApplication::onLaunch() {
     VoiceUtil::loadEffect("common_click.mp3");
     VoiceUtil::loadEffect("common_ failure.mp3");
     VoiceUtil::loadEffect("common_win.mp3");
-    for (const char* sheet : {"UIResoure2.plist", "level_image.plist", "level_scene.plist", "aboutscene.plist"}) {
+    for (const char* sheet :
+         {"UIResoure2.plist", "level_image.plist", "level_scene.plist", "aboutscene.plist"}) {
         engine::FrameCache::shared().addSheet(sheet);
     }
     engine::Scene* first =

@@ -10,7 +10,10 @@ public:
     void onBackground() override;
     void onForeground() override;
     // The start screen, or the scene of one level when a developer asked for it.
-    void setStartLevel(int tag) { startLevel_ = tag; hasStartLevel_ = true; }
+    void setStartLevel(int tag) {
+        startLevel_ = tag;
+        hasStartLevel_ = true;
+    }
 
 private:
     int startLevel_ = 0;

@@ -1,11 +1,11 @@
 #include "GameConfig.h"
 
-#include <climits>
-#include <cstring>
-
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
+
+#include <climits>
+#include <cstring>
 
 namespace {
 
@@ -17,7 +17,9 @@ constexpr const char* KeyScore = "key_score";
 constexpr const char* KeyDMScore = "key_DMScore";
 constexpr int NeverStored = -999;
 
-engine::SettingsStore& store() { return engine::Director::get()->settings(); }
+engine::SettingsStore& store() {
+    return engine::Director::get()->settings();
+}
 
 int clampToInt(long long value) {
     if (value > INT_MAX) {
@@ -84,9 +86,13 @@ void GameConfig::setScore(int value) {
     store().flush();
 }
 
-int GameConfig::saturatingAdd(int a, int b) { return clampToInt(static_cast<long long>(a) + b); }
+int GameConfig::saturatingAdd(int a, int b) {
+    return clampToInt(static_cast<long long>(a) + b);
+}
 
-int GameConfig::saturatingSubtract(int a, int b) { return clampToInt(static_cast<long long>(a) - b); }
+int GameConfig::saturatingSubtract(int a, int b) {
+    return clampToInt(static_cast<long long>(a) - b);
+}
 
 int GameConfig::addScore(int delta) {
     score = saturatingAdd(score, delta);

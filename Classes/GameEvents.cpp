@@ -7,7 +7,9 @@ GameEvents::Listener& listener() {
 }
 } // namespace
 
-void GameEvents::setListener(Listener value) { listener() = std::move(value); }
+void GameEvents::setListener(Listener value) {
+    listener() = std::move(value);
+}
 
 void GameEvents::dialogShown(const std::string& kind, const std::string& text) {
     if (listener().dialog) {

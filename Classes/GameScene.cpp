@@ -231,7 +231,9 @@ void GameScene::resume() {
     Log::info("GameScene::resume 恢复游戏");
 }
 
-engine::Size GameScene::winSize() const { return Director::get()->getWinSize(); }
+engine::Size GameScene::winSize() const {
+    return Director::get()->getWinSize();
+}
 
 engine::Point GameScene::middle() const {
     engine::Size size = winSize();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/render/SpriteBatch.h"
 #include "engine/scene/Layer.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Touch;

@@ -1,9 +1,9 @@
 #include "JniUtil.h"
 
-#include <cstdio>
-
 #include "HostChannel.h"
 #include "engine/base/Log.h"
+
+#include <cstdio>
 
 namespace {
 HostChannel* currentChannel = nullptr;
@@ -12,7 +12,11 @@ HostChannel* currentChannel = nullptr;
 std::size_t validSequenceLength(const std::string& text, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    std::size_t length = lead < 0x80         ? 1
+                         : (lead >> 5) == 6  ? 2
+                         : (lead >> 4) == 14 ? 3
+                         : (lead >> 3) == 30 ? 4
+                                             : 0;
     if (length == 0 || i + length > text.size()) {
         return 0;
     }
@@ -31,9 +35,13 @@ std::size_t validSequenceLength(const std::string& text, std::size_t i) {
 }
 } // namespace
 
-void JniUtil::setChannel(HostChannel* channel) { currentChannel = channel; }
+void JniUtil::setChannel(HostChannel* channel) {
+    currentChannel = channel;
+}
 
-HostChannel* JniUtil::channel() { return currentChannel; }
+HostChannel* JniUtil::channel() {
+    return currentChannel;
+}
 
 void JniUtil::callJni(const char* message) {
     std::string text = message ? message : "";
@@ -71,16 +79,19 @@ std::string JniUtil::escapeJson(const std::string& text) {
     return out;
 }
 
-std::string JniUtil::buildMessage(const std::string& group, const std::string& func, const std::string& attr) {
-    return "{\"group\":\"" + escapeJson(group) + "\", \"func\":\"" + escapeJson(func) + "\", \"attr\":{" + attr +
-           "}}";
+std::string JniUtil::buildMessage(const std::string& group, const std::string& func,
+                                  const std::string& attr) {
+    return "{\"group\":\"" + escapeJson(group) + "\", \"func\":\"" + escapeJson(func) + "\", \"attr\":{" +
+           attr + "}}";
 }
 
 void JniUtil::send(const std::string& group, const std::string& func, const std::string& attr) {
     callJni(buildMessage(group, func, attr).c_str());
 }
 
-std::string JniUtil::urlAttribute(const std::string& url) { return "\"url\":\"" + escapeJson(url) + "\""; }
+std::string JniUtil::urlAttribute(const std::string& url) {
+    return "\"url\":\"" + escapeJson(url) + "\"";
+}
 
 std::string JniUtil::shareAttribute(int levelTag) {
     return engine::Log::format("%s%d", "\"isHelp\":true, \"levelTag\":", levelTag);

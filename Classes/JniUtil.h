@@ -11,7 +11,8 @@ public:
     static void callJni(const char* message);
     // {"group":"G", "func":"F", "attr":{A}}: group and func are escaped as JSON strings; attr is a
     // fragment the caller built with the helpers below.
-    static std::string buildMessage(const std::string& group, const std::string& func, const std::string& attr);
+    static std::string buildMessage(const std::string& group, const std::string& func,
+                                    const std::string& attr);
     static void send(const std::string& group, const std::string& func, const std::string& attr = "");
     static std::string urlAttribute(const std::string& url);
     static std::string shareAttribute(int levelTag);

@@ -11,7 +11,9 @@ LevelControler* sharedControler = nullptr;
 constexpr const char* KeyCurrentLevel = "key_current_level";
 constexpr const char* KeyLastLevel = "key_last_level";
 
-engine::SettingsStore& store() { return engine::Director::get()->settings(); }
+engine::SettingsStore& store() {
+    return engine::Director::get()->settings();
+}
 } // namespace
 
 LevelControler* LevelControler::shareControler() {
@@ -55,4 +57,6 @@ engine::Scene* LevelControler::getSceneByTag(int tag) {
     return scene;
 }
 
-const char* LevelControler::getSceneCoverByTag(int tag) { return LevelRegistry::coverOf(tag); }
+const char* LevelControler::getSceneCoverByTag(int tag) {
+    return LevelRegistry::coverOf(tag);
+}

@@ -59,11 +59,13 @@ void ModalLayer::onTouchEnded(engine::Touch& touch) {
 }
 
 // The system cancelling a touch counts as lifting it: the item under the finger is activated.
-void ModalLayer::onTouchCancelled(engine::Touch& touch) { onTouchEnded(touch); }
+void ModalLayer::onTouchCancelled(engine::Touch& touch) {
+    onTouchEnded(touch);
+}
 
 engine::Label* ModalLayer::makeMessageLabel(const char* text) {
-    engine::Label* label =
-        engine::Label::create(text, "fzktjt.ttf", 32, {320, 190}, engine::HAlign::Center, engine::VAlign::Center);
+    engine::Label* label = engine::Label::create(text, "fzktjt.ttf", 32, {320, 190}, engine::HAlign::Center,
+                                                 engine::VAlign::Center);
     label->setColor({127, 104, 103});
     return label;
 }

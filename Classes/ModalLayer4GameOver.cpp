@@ -8,7 +8,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 
-ModalLayer4GameOver* ModalLayer4GameOver::create() { return engine::makeAutoreleased<ModalLayer4GameOver>(); }
+ModalLayer4GameOver* ModalLayer4GameOver::create() {
+    return engine::makeAutoreleased<ModalLayer4GameOver>();
+}
 
 bool ModalLayer4GameOver::init() {
     if (!ModalLayer::init()) {
@@ -18,7 +20,9 @@ bool ModalLayer4GameOver::init() {
     return true;
 }
 
-GameScene* ModalLayer4GameOver::level() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* ModalLayer4GameOver::level() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
 
 void ModalLayer4GameOver::onCreateMenu() {
     VoiceUtil::playEffect("common_ failure.mp3", false);
@@ -37,14 +41,16 @@ void ModalLayer4GameOver::onCreateMenu() {
     engine::Sprite* figure = engine::Sprite::createWithFrameName("lose-cry-2.png");
     figure->setPosition(m + engine::Point(-170, 40));
     everyactors->addChild(figure, 2);
-    figure->run(engine::Forever::create(Utils::createFramesAnimate(1, 0.08f, 1, {"lose-cry-1.png", "lose-cry-2.png"})));
+    figure->run(engine::Forever::create(
+        Utils::createFramesAnimate(1, 0.08f, 1, {"lose-cry-1.png", "lose-cry-2.png"})));
     figure->run(engine::JumpBy::create(2, {0, 0}, 50, 6));
 
     messageLabel->setPosition(caption + engine::Point(30, 20));
     addChild(messageLabel, 3);
 
-    auto* list = engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
-                                           [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
+    auto* list =
+        engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
+                                  [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
     list->setPosition(m + engine::Point(-45, -70));
     auto* replay = engine::ImageItem::create("restart-1.png", "restart-2.png",
                                              [this](engine::Node* sender) { restart(sender); });

@@ -11,7 +11,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 
-ModalLayer4GameWin* ModalLayer4GameWin::create() { return engine::makeAutoreleased<ModalLayer4GameWin>(); }
+ModalLayer4GameWin* ModalLayer4GameWin::create() {
+    return engine::makeAutoreleased<ModalLayer4GameWin>();
+}
 
 bool ModalLayer4GameWin::init() {
     if (!ModalLayer::init()) {
@@ -21,7 +23,9 @@ bool ModalLayer4GameWin::init() {
     return true;
 }
 
-GameScene* ModalLayer4GameWin::level() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* ModalLayer4GameWin::level() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
 
 void ModalLayer4GameWin::onCreateMenu() {
     VoiceUtil::pauseAllEffect();
@@ -44,15 +48,18 @@ void ModalLayer4GameWin::onCreateMenu() {
     everyactors->addChild(figure, 2);
     figure->run(engine::EaseBackOut::create(engine::MoveTo::create(1, m + engine::Point(-170, 0))));
     figure->run(engine::Forever::create(Utils::createFramesAnimate(
-        1, 0.08f, 1, {"win-2.png", "win-3.png", "win-4.png", "win-5.png", "win-6.png", "win-7.png", "win-1.png"})));
+        1, 0.08f, 1,
+        {"win-2.png", "win-3.png", "win-4.png", "win-5.png", "win-6.png", "win-7.png", "win-1.png"})));
 
     messageLabel->setPosition(caption + engine::Point(30, 20));
     addChild(messageLabel, 3);
 
-    auto* list = engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
-                                           [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
+    auto* list =
+        engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
+                                  [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
     list->setPosition(m + engine::Point(-10, -70));
-    auto* replay = engine::ImageItem::create("restart-1.png", "restart-2.png", [this](engine::Node*) { restart(); });
+    auto* replay =
+        engine::ImageItem::create("restart-1.png", "restart-2.png", [this](engine::Node*) { restart(); });
     replay->setPosition(m + engine::Point(120, -70));
     auto* next = engine::ImageItem::create("next-1.png", "next-2.png", [this](engine::Node*) { toNext(); });
     next->setPosition(m + engine::Point(245, -70));

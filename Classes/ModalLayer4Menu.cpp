@@ -7,9 +7,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 
-ModalLayer4Menu* ModalLayer4Menu::create() { return engine::makeAutoreleased<ModalLayer4Menu>(); }
+ModalLayer4Menu* ModalLayer4Menu::create() {
+    return engine::makeAutoreleased<ModalLayer4Menu>();
+}
 
-GameScene* ModalLayer4Menu::level() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* ModalLayer4Menu::level() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
 
 void ModalLayer4Menu::onCreateMenu() {
     engine::Point m = middle();
@@ -21,9 +25,9 @@ void ModalLayer4Menu::onCreateMenu() {
     auto* home = engine::ImageItem::create("home-1.png", "home-2.png",
                                            [this](engine::Node* sender) { gotoHomeSceneCallback(sender); });
     home->setPosition(m + engine::Point(-200, 0));
-    auto* list = engine::ImageItem::create("pause-list-1.png", "pause-list-2.png", [this](engine::Node* sender) {
-        gotoLevelSelectSceneCallback(sender);
-    });
+    auto* list =
+        engine::ImageItem::create("pause-list-1.png", "pause-list-2.png",
+                                  [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
     list->setPosition(m);
     auto* back = engine::ImageItem::create("back-1.png", "back-2.png",
                                            [this](engine::Node* sender) { cancelCallback(sender); });
@@ -33,8 +37,8 @@ void ModalLayer4Menu::onCreateMenu() {
     speaker->setPosition(m + engine::Point(200, 0));
     everyactors->addChild(speaker, 2);
 
-    engine::Label* blank = engine::Label::create(" ", "Arial", 40, {180, 180}, engine::HAlign::Center,
-                                                 engine::VAlign::Center);
+    engine::Label* blank =
+        engine::Label::create(" ", "Arial", 40, {180, 180}, engine::HAlign::Center, engine::VAlign::Center);
     auto* soundOn = engine::TextItem::create(blank, nullptr);
     auto* soundOff = engine::ImageItem::create("pause-close-music.png", "pause-close-music.png", nullptr);
     auto* sound = engine::ToggleItem::create([this](engine::Node* sender) { closeTheSoundCallback(sender); },

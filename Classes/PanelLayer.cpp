@@ -23,7 +23,9 @@ constexpr const char* SkipText = "鄙视花金币\n过关的人……";
 const engine::Color3 TextColour{127, 104, 103};
 } // namespace
 
-PanelLayer* PanelLayer::create() { return engine::makeAutoreleased<PanelLayer>(); }
+PanelLayer* PanelLayer::create() {
+    return engine::makeAutoreleased<PanelLayer>();
+}
 
 bool PanelLayer::init() {
     if (!ElseScene::init()) {
@@ -41,7 +43,8 @@ void PanelLayer::onEnter() {
 
 void PanelLayer::initLayer() {
     engine::Size win = engine::Director::get()->getWinSize();
-    score = engine::Label::create(engine::Log::format("%d", GameConfig::shareConfig()->getScore()), "fzktjt.ttf", 50);
+    score = engine::Label::create(engine::Log::format("%d", GameConfig::shareConfig()->getScore()),
+                                  "fzktjt.ttf", 50);
     score->setColor(TextColour);
     score->setPosition(135, 590);
     addChild(score, 2);
@@ -61,9 +64,9 @@ void PanelLayer::initLayer() {
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    for (engine::MenuItem* item : {static_cast<engine::MenuItem*>(hint), static_cast<engine::MenuItem*>(skip),
-                                   static_cast<engine::MenuItem*>(pauseItem),
-                                   static_cast<engine::MenuItem*>(walkthrough)}) {
+    for (engine::MenuItem* item :
+         {static_cast<engine::MenuItem*>(hint), static_cast<engine::MenuItem*>(skip),
+          static_cast<engine::MenuItem*>(pauseItem), static_cast<engine::MenuItem*>(walkthrough)}) {
         menu->addChild(item);
     }
     addChild(menu, 0);
@@ -75,7 +78,9 @@ void PanelLayer::initLayer() {
     }
 }
 
-bool PanelLayer::isShowingMessage() const { return messageNode->getChildByTag(MessageFrameTag) != nullptr; }
+bool PanelLayer::isShowingMessage() const {
+    return messageNode->getChildByTag(MessageFrameTag) != nullptr;
+}
 
 void PanelLayer::showMessage(const char* text) {
     if (isShowingMessage() || !text) {
@@ -102,7 +107,9 @@ void PanelLayer::showMessage(const char* text) {
     GameEvents::panelMessageShown(text);
 }
 
-void PanelLayer::removeMessage() { messageNode->removeAllChildren(true); }
+void PanelLayer::removeMessage() {
+    messageNode->removeAllChildren(true);
+}
 
 void PanelLayer::refreshScore() {
     if (score) {
@@ -110,7 +117,9 @@ void PanelLayer::refreshScore() {
     }
 }
 
-GameScene* PanelLayer::level() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* PanelLayer::level() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
 
 void PanelLayer::messageCallback(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);

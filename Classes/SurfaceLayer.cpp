@@ -13,7 +13,9 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
-SurfaceLayer* SurfaceLayer::create() { return engine::makeAutoreleased<SurfaceLayer>(); }
+SurfaceLayer* SurfaceLayer::create() {
+    return engine::makeAutoreleased<SurfaceLayer>();
+}
 
 bool SurfaceLayer::init() {
     if (!engine::Layer::init()) {
@@ -36,7 +38,8 @@ void SurfaceLayer::update(float) {
     label->setScale(8);
     addChild(label, 1000);
     label->run(engine::Sequence::create(
-        {engine::Together::create({engine::MoveTo::create(0.9f, {130, 590}), engine::ScaleTo::create(0.9f, 1)}),
+        {engine::Together::create(
+             {engine::MoveTo::create(0.9f, {130, 590}), engine::ScaleTo::create(0.9f, 1)}),
          engine::Delay::create(0.4f),
          engine::CallWithNode::create([this](engine::Node* node) { addScoreActionEnd(node); })}));
     config->setScoreChange(0);

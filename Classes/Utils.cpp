@@ -7,7 +7,8 @@
 
 namespace {
 
-engine::FiniteAction* buildAnimate(const std::vector<std::string>& frames, float units, float unit, int loops) {
+engine::FiniteAction* buildAnimate(const std::vector<std::string>& frames, float units, float unit,
+                                   int loops) {
     engine::Animation* animation = engine::Animation::create(unit, loops <= 0 ? 1 : loops);
     for (const std::string& name : frames) {
         animation->addFrame(engine::FrameCache::shared().frame(name), units);
@@ -45,8 +46,8 @@ engine::FiniteAction* Utils::createFramesAnimate(float units, float unit, int lo
     return buildAnimate(namesOf(frames), units, unit, loops);
 }
 
-engine::FiniteAction* Utils::createFramesAnimate(const std::vector<std::string>& frames, float units, float unit,
-                                                 int loops) {
+engine::FiniteAction* Utils::createFramesAnimate(const std::vector<std::string>& frames, float units,
+                                                 float unit, int loops) {
     return buildAnimate(frames, units, unit, loops);
 }
 

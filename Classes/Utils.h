@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include "engine/base/Geometry.h"
 
 namespace engine {
 class FiniteAction;

@@ -5,11 +5,17 @@
 #include "engine/audio/AudioEngine.h"
 
 namespace {
-engine::AudioEngine& audio() { return engine::Director::get()->audio(); }
-bool muted() { return GameConfig::shareConfig()->getIsMute4Effect(); }
+engine::AudioEngine& audio() {
+    return engine::Director::get()->audio();
+}
+bool muted() {
+    return GameConfig::shareConfig()->getIsMute4Effect();
+}
 } // namespace
 
-void VoiceUtil::loadEffect(const char* file) { audio().preloadEffect(file); }
+void VoiceUtil::loadEffect(const char* file) {
+    audio().preloadEffect(file);
+}
 
 unsigned int VoiceUtil::playEffect(const char* file, bool loop) {
     if (muted() || GameConfig::shareConfig()->getIsPass()) {
@@ -36,9 +42,13 @@ void VoiceUtil::resumeEffect(int id) {
     }
 }
 
-void VoiceUtil::stopAllEffect() { audio().stopAllEffects(); }
+void VoiceUtil::stopAllEffect() {
+    audio().stopAllEffects();
+}
 
-void VoiceUtil::pauseAllEffect() { audio().pauseAllEffects(); }
+void VoiceUtil::pauseAllEffect() {
+    audio().pauseAllEffects();
+}
 
 void VoiceUtil::resumeAllEffect() {
     if (!muted()) {
@@ -46,7 +56,9 @@ void VoiceUtil::resumeAllEffect() {
     }
 }
 
-void VoiceUtil::loadBackgroundMusic(const char* file) { audio().preloadMusic(file); }
+void VoiceUtil::loadBackgroundMusic(const char* file) {
+    audio().preloadMusic(file);
+}
 
 void VoiceUtil::playBackgroundMusic(const char* file, bool loop) {
     audio().playMusic(file, loop);
@@ -55,9 +67,13 @@ void VoiceUtil::playBackgroundMusic(const char* file, bool loop) {
     }
 }
 
-void VoiceUtil::stopBackgroundMusic(bool releaseData) { audio().stopMusic(releaseData); }
+void VoiceUtil::stopBackgroundMusic(bool releaseData) {
+    audio().stopMusic(releaseData);
+}
 
-void VoiceUtil::pauseBackgroundMusic() { audio().pauseMusic(); }
+void VoiceUtil::pauseBackgroundMusic() {
+    audio().pauseMusic();
+}
 
 void VoiceUtil::silenceAll() {
     pauseBackgroundMusic();

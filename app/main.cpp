@@ -1,11 +1,11 @@
+#include "common/CommandLine.h"
+#include "desktop/DesktopGame.h"
+#include "headless/HeadlessRunner.h"
+
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include "common/CommandLine.h"
-#include "desktop/DesktopGame.h"
-#include "headless/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

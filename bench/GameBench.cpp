@@ -1,9 +1,5 @@
 // The game's own costs: launch to the first drawn frame, building and entering a level, and one frame of a
 // level with the panel and a dialog shown (update and draw, software renderer at 1340 × 640).
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-
 #include "GameScene.h"
 #include "LevelControler.h"
 #include "common/GameSession.h"
@@ -13,6 +9,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include "engine/render/Sprite.h"
 
-GameSceneTemplate* GameSceneTemplate::create() { return engine::makeAutoreleased<GameSceneTemplate>(); }
+GameSceneTemplate* GameSceneTemplate::create() {
+    return engine::makeAutoreleased<GameSceneTemplate>();
+}
 
 bool GameSceneTemplate::init() {
     if (!initWithTextureName("shutdown")) {
@@ -30,7 +32,9 @@ bool GameSceneTemplate::initScene() {
     return true;
 }
 
-bool GameSceneTemplate::onTouchBegan(engine::Touch& touch) { return GameScene::onTouchBegan(touch); }
+bool GameSceneTemplate::onTouchBegan(engine::Touch& touch) {
+    return GameScene::onTouchBegan(touch);
+}
 
 void GameSceneTemplate::onTouchEnded(engine::Touch& touch) {
     if (GameScene::onTouchBegan(touch)) {

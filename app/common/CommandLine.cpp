@@ -1,13 +1,12 @@
 #include "common/CommandLine.h"
 
-#include <charconv>
-
 #include "engine/platform/WallClock.h"
+
+#include <charconv>
 
 namespace {
 
-template <class Number>
-bool parseNumber(const std::string& text, Number& out) {
+template <class Number> bool parseNumber(const std::string& text, Number& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
@@ -48,11 +47,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
         } else if (option == "--demo") {
             demo = true;
         } else if (option == "--script") {
-            if (!value(script)) return false;
+            if (!value(script))
+                return false;
         } else if (option == "--data") {
-            if (!value(dataDir)) return false;
+            if (!value(dataDir))
+                return false;
         } else if (option == "--resources") {
-            if (!value(resourceDir)) return false;
+            if (!value(resourceDir))
+                return false;
         } else if (option == "--surface") {
             if (!value(text) || !parseSurface(text, surfaceWidth, surfaceHeight)) {
                 error = "--surface wants WxH, for example 1340x640";
@@ -83,7 +85,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             }
             offerWall = points;
         } else if (option == "--more-versions") {
-            if (!value(text)) return false;
+            if (!value(text))
+                return false;
             moreVersions = text;
         } else {
             error = "unknown option " + option;

@@ -5,7 +5,8 @@
 #include "JniUtil.h"
 #include "LevelControler.h"
 
-GameSession::GameSession(HostChannel* host, int startLevel) : application_(std::make_unique<GameApplication>()) {
+GameSession::GameSession(HostChannel* host, int startLevel)
+    : application_(std::make_unique<GameApplication>()) {
     JniUtil::setChannel(host);
     if (startLevel >= 0) {
         application_->setStartLevel(startLevel);
@@ -18,4 +19,6 @@ GameSession::~GameSession() {
     LevelControler::purge();
 }
 
-bool GameSession::launch() { return application_->run(); }
+bool GameSession::launch() {
+    return application_->run();
+}

@@ -36,9 +36,8 @@ Scene* DemoScene::create() {
     scene->addChild(greeting, 2);
 
     Menu* menu = Menu::create();
-    auto* spin = ImageItem::create("play-1.png", "play-2.png", [](Node* sender) {
-        sender->run(RotateBy::create(0.5f, 360));
-    });
+    auto* spin = ImageItem::create("play-1.png", "play-2.png",
+                                   [](Node* sender) { sender->run(RotateBy::create(0.5f, 360)); });
     spin->setPosition(win.width * 0.65f, win.height * 0.3f);
     menu->addChild(spin);
     scene->addChild(menu, 3);

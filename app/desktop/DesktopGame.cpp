@@ -1,17 +1,13 @@
 #include "desktop/DesktopGame.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-
 #include "GameApplication.h"
 #include "HostCalls.h"
 #include "common/GameSession.h"
 #include "demo/DemoScene.h"
 #include "desktop/DesktopHost.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioFactory.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioFactory.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Random48.h"
@@ -22,6 +18,9 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <algorithm>
 
 using engine::Director;
 
@@ -133,7 +132,9 @@ int DesktopGame::run() {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 switch (event.type) {
-                case SDL_QUIT: director->end(); break;
+                case SDL_QUIT:
+                    director->end();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && !mouseDown) {
                         mouseDown = true;
@@ -179,11 +180,13 @@ int DesktopGame::run() {
                         director->setSurfaceSize(pixelWidth, pixelHeight);
                     }
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
             Uint64 current = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(current - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            double dt =
+                static_cast<double>(current - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = current;
             dt = std::min(dt, LongestFrame);
             accelerometerWait -= dt;

@@ -1,11 +1,11 @@
 #include "desktop/DesktopHost.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "HostCalls.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 extern char** environ;
 

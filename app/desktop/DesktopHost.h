@@ -1,9 +1,9 @@
 #pragma once
 
+#include "HostChannel.h"
+
 #include <optional>
 #include <string>
-
-#include "HostChannel.h"
 
 // The host on a desktop: logs each message, opens web pages for "forward" (http and https only), and
 // answers offer-wall checks and shares as the command line says, so every coin path can be played.

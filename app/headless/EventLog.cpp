@@ -13,7 +13,9 @@ void EventLog::write(const std::string& event, const std::string& fields) {
     std::fputs(line.c_str(), out_);
 }
 
-void EventLog::flush() { std::fflush(out_); }
+void EventLog::flush() {
+    std::fflush(out_);
+}
 
 std::string EventLog::str(const std::string& name, const std::string& value) {
     return NodeWriter::quote(name) + ":" + NodeWriter::quote(value);

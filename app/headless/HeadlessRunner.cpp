@@ -1,10 +1,5 @@
 #include "headless/HeadlessRunner.h"
 
-#include <charconv>
-#include <cmath>
-#include <filesystem>
-#include <sstream>
-
 #include "GameApplication.h"
 #include "GameEvents.h"
 #include "HostCalls.h"
@@ -17,6 +12,11 @@
 #include "engine/scene/NodeWriter.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
 
 using engine::Director;
 
@@ -85,9 +85,13 @@ HeadlessRunner::HeadlessRunner(CommandLine options, std::FILE* out)
     }
 }
 
-HeadlessRunner::~HeadlessRunner() { shutdown(); }
+HeadlessRunner::~HeadlessRunner() {
+    shutdown();
+}
 
-double HeadlessRunner::now() const { return timeBeforeRestarts_ + (driver_ ? driver_->time() : 0); }
+double HeadlessRunner::now() const {
+    return timeBeforeRestarts_ + (driver_ ? driver_->time() : 0);
+}
 
 void HeadlessRunner::launch() {
     engine::HeadlessDriver::Options driverOptions;
@@ -135,7 +139,8 @@ void HeadlessRunner::connectEvents() {
         log_.write("setting", EventLog::str("key", key) + ",\"value\":" + json);
     });
     driver_->messageBox().setObserver([this](const engine::RecordedMessageBox::Message& message) {
-        log_.write("messagebox", EventLog::str("title", message.title) + "," + EventLog::str("text", message.text));
+        log_.write("messagebox",
+                   EventLog::str("title", message.title) + "," + EventLog::str("text", message.text));
     });
     GameEvents::setListener({
         [this](const std::string& kind, const std::string& text) {
@@ -206,7 +211,9 @@ bool HeadlessRunner::runLine(const std::string& raw, int number) {
 bool HeadlessRunner::runCommand(const std::vector<std::string>& words, const std::string& rest, int number) {
     const std::string& command = words[0];
     std::vector<double> n;
-    auto point = [&](std::size_t i) { return engine::Point(static_cast<float>(n[i]), static_cast<float>(n[i + 1])); };
+    auto point = [&](std::size_t i) {
+        return engine::Point(static_cast<float>(n[i]), static_cast<float>(n[i + 1]));
+    };
     if (command == "wait" && numbers(words, 1, n) && n[0] >= 0 && n[0] <= LongestWait) {
         driver_->wait(n[0]);
     } else if (command == "frames" && numbers(words, 1, n) && n[0] >= 0 && n[0] <= LongestWait * 60 &&

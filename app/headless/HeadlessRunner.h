@@ -1,13 +1,13 @@
 #pragma once
 
+#include "common/CommandLine.h"
+#include "headless/EventLog.h"
+
 #include <cstdio>
 #include <istream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "common/CommandLine.h"
-#include "headless/EventLog.h"
 
 namespace engine {
 class HeadlessDriver;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "HostChannel.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "HostChannel.h"
 
 // The headless runner's host: keeps every message and tells the runner, which writes a "host" event.
 class RecordingHost : public HostChannel {

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -101,7 +100,8 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeInOrder) {
     parent->addChild(Recorder::make(log, "child"));
     scene->addChild(parent);
     Director::get()->runWithScene(scene);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter child", "enter parent", "finished child", "finished parent"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"enter child", "enter parent", "finished child", "finished parent"}));
     log.clear();
     Recorder* late = Recorder::make(log, "late");
     parent->addChild(late);
@@ -137,7 +137,8 @@ TEST_F(NodeTest, SceneReplacedAThousandTimesLeavesNoObjectBehind) {
         for (int k = 0; k < 5; ++k) {
             layer->addChild(Node::create(), k, k);
         }
-        layer->schedule("tick", [](float) {}, 0.1f);
+        layer->schedule(
+            "tick", [](float) {}, 0.1f);
         scene->addChild(layer);
         Director::get()->replaceScene(scene);
         Director::get()->drawFrame(1 / 60.f);

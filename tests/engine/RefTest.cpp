@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

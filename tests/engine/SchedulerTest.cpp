@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -29,24 +29,28 @@ protected:
 
 TEST_F(SchedulerTest, IntervalShorterThanAFrameRunsOncePerFrame) {
     int ticks = 0;
-    node->schedule("fast", [&](float) { ++ticks; }, 0.001f);
+    node->schedule(
+        "fast", [&](float) { ++ticks; }, 0.001f);
     frames(10);
     EXPECT_EQ(ticks, 10);
 }
 
 TEST_F(SchedulerTest, ReschedulingKeepsTheWaitGoing) {
     int ticks = 0;
-    node->schedule("slow", [&](float) { ++ticks; }, 0.5f);
+    node->schedule(
+        "slow", [&](float) { ++ticks; }, 0.5f);
     frames(20);
     // Scheduling again does not restart the half second already under way.
-    node->schedule("slow", [&](float) { ++ticks; }, 0.5f);
+    node->schedule(
+        "slow", [&](float) { ++ticks; }, 0.5f);
     frames(11);
     EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(SchedulerTest, OnceRunsOnceAfterItsDelay) {
     int ticks = 0;
-    node->scheduleOnce("once", [&](float) { ++ticks; }, 0.25f);
+    node->scheduleOnce(
+        "once", [&](float) { ++ticks; }, 0.25f);
     frames(14);
     EXPECT_EQ(ticks, 0);
     frames(1);

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/app/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -25,7 +24,8 @@ struct Handler : Layer {
         return claims;
     }
     void onTouchMoved(Touch& touch) override {
-        log->push_back(name + " moved from " + std::to_string(static_cast<int>(touch.getPreviousLocation().x)));
+        log->push_back(name + " moved from " +
+                       std::to_string(static_cast<int>(touch.getPreviousLocation().x)));
     }
     void onTouchEnded(Touch&) override { log->push_back(name + " ended"); }
     void onTouchCancelled(Touch&) override { log->push_back(name + " cancelled"); }

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "GameApplication.h"
 #include "GameConfig.h"
 #include "GameFixture.h"
 #include "HostCalls.h"
 #include "engine/audio/AudioEngine.h"
+
+#include <gtest/gtest.h>
 
 using engine::Director;
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <SDL_image.h>
-
-#include <filesystem>
-
 #include "demo/DemoScene.h"
+
 #include "engine/app/Director.h"
 #include "engine/app/HeadlessDriver.h"
+
+#include <SDL_image.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,9 +50,9 @@ TEST(DemoScene, ScreenshotShowsTheColourLayerTheFigureTheLabelAndTheButton) {
         }
         return false;
     };
-    EXPECT_TRUE(differsFromBackground(300, 280, 370, 360));  // figure around (335, 320)
-    EXPECT_TRUE(differsFromBackground(830, 170, 910, 210));  // label around (871, 192) from the top
-    EXPECT_TRUE(differsFromBackground(840, 420, 900, 480));  // button around (871, 448) from the top
+    EXPECT_TRUE(differsFromBackground(300, 280, 370, 360)); // figure around (335, 320)
+    EXPECT_TRUE(differsFromBackground(830, 170, 910, 210)); // label around (871, 192) from the top
+    EXPECT_TRUE(differsFromBackground(840, 420, 900, 480)); // button around (871, 448) from the top
     EXPECT_FALSE(differsFromBackground(1250, 560, 1330, 630));
     SDL_FreeSurface(shot);
 }

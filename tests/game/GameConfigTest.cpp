@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <string>
+#include "GameConfig.h"
 
 #include "DMScoreManager.h"
-#include "GameConfig.h"
 #include "GameFixture.h"
 #include "HostCalls.h"
 #include "engine/platform/SettingsStore.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

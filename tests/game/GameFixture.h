@@ -1,13 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "GameScene.h"
 #include "common/GameSession.h"
 #include "engine/app/Director.h"
@@ -15,6 +7,13 @@
 #include "engine/audio/SilentAudio.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 // Launches the game headless on a fresh data directory, with a recording host.
 class GameFixture : public ::testing::Test {
@@ -56,10 +55,7 @@ protected:
         engine::Scene* scene = engine::Director::get()->getRunningScene();
         return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
     }
-    template <class T>
-    T* running() const {
-        return dynamic_cast<T*>(runningLayer());
-    }
+    template <class T> T* running() const { return dynamic_cast<T*>(runningLayer()); }
     GameScene* level() const { return running<GameScene>(); }
     engine::SilentAudio& audio() const { return *driver->silentAudio(); }
     std::vector<std::string> effectsPlayed() const {

@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "JniUtil.h"
 
+#include <gtest/gtest.h>
+
 TEST(HostMessage, KeepsTheFormatByteForByteWhenNothingNeedsEscaping) {
-    EXPECT_EQ(JniUtil::buildMessage("gameRaiders", "3", ""), "{\"group\":\"gameRaiders\", \"func\":\"3\", \"attr\":{}}");
+    EXPECT_EQ(JniUtil::buildMessage("gameRaiders", "3", ""),
+              "{\"group\":\"gameRaiders\", \"func\":\"3\", \"attr\":{}}");
     EXPECT_EQ(JniUtil::buildMessage("about", "forward", JniUtil::urlAttribute("http://a.cn/x")),
               "{\"group\":\"about\", \"func\":\"forward\", \"attr\":{\"url\":\"http://a.cn/x\"}}");
-    EXPECT_EQ(JniUtil::buildMessage("share", "weixin_circle", JniUtil::shareAttribute(0)),
-              "{\"group\":\"share\", \"func\":\"weixin_circle\", \"attr\":{\"isHelp\":true, \"levelTag\":0}}");
+    EXPECT_EQ(
+        JniUtil::buildMessage("share", "weixin_circle", JniUtil::shareAttribute(0)),
+        "{\"group\":\"share\", \"func\":\"weixin_circle\", \"attr\":{\"isHelp\":true, \"levelTag\":0}}");
 }
 
 TEST(HostMessage, EscapesEveryValueSoNoUrlCanChangeTheStructure) {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "GameConfig.h"
 #include "GameFixture.h"
 #include "LevelControler.h"
@@ -9,6 +7,8 @@
 #include "PanelLayer.h"
 #include "TestLevel.h"
 #include "engine/render/Label.h"
+
+#include <gtest/gtest.h>
 
 using engine::Director;
 using engine::Point;

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "GameFixture.h"
 
 #include <SDL_image.h>
-
-#include "GameFixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "GameScene.h"
 #include "engine/input/Touch.h"
+
+#include <functional>
 
 // A level for tests: a given tag, two hints, and a tap that wins (or loses) it.
 class TestLevel : public GameScene {

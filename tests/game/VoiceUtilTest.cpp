@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "VoiceUtil.h"
 
 #include "GameConfig.h"
 #include "GameFixture.h"
-#include "VoiceUtil.h"
 #include "engine/audio/AudioEngine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 class VoiceUtilTest : public GameFixture {};

@@ -3,20 +3,18 @@
 //   # expect-not: FRAGMENT   no event line may contain FRAGMENT
 //   # options: ARGS          extra runner options (for example --seed 3 --level 2)
 //   # deterministic          the script is played twice, on fresh data each time; the events must be equal
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

@@ -1,14 +1,18 @@
 #include "engine/actions/Action.h"
 
-#include <algorithm>
-
 #include "actions/TimeSlack.h"
+
+#include <algorithm>
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void FiniteAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -16,7 +20,9 @@ void FiniteAction::startWithTarget(Node* target) {
     started_ = true;
 }
 
-bool FiniteAction::isDone() const { return started_ && elapsed_ >= duration_; }
+bool FiniteAction::isDone() const {
+    return started_ && elapsed_ >= duration_;
+}
 
 float FiniteAction::advance(float dt) {
     elapsed_ += dt;

@@ -1,9 +1,9 @@
 #include "engine/actions/ActionManager.h"
 
-#include <algorithm>
-
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -6,7 +6,9 @@ namespace {
 Application* currentApplication = nullptr;
 }
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (currentApplication == this) {
@@ -14,8 +16,12 @@ Application::~Application() {
     }
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() {
+    return currentApplication;
+}
 
-bool Application::run() { return onLaunch(); }
+bool Application::run() {
+    return onLaunch();
+}
 
 } // namespace engine

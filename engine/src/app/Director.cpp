@@ -14,14 +14,28 @@ Director* Director::get() {
 
 Director::Director() = default;
 
-void Director::setServices(Services services) { services_ = std::move(services); }
+void Director::setServices(Services services) {
+    services_ = std::move(services);
+}
 
-AudioEngine& Director::audio() { return *services_.audio; }
-SettingsStore& Director::settings() { return *services_.settings; }
-Random48& Director::random() { return *services_.random; }
-WallClock& Director::clock() { return *services_.clock; }
-MessageBox& Director::messageBox() { return *services_.messageBox; }
-WritableDir& Director::writableDir() { return *services_.writableDir; }
+AudioEngine& Director::audio() {
+    return *services_.audio;
+}
+SettingsStore& Director::settings() {
+    return *services_.settings;
+}
+Random48& Director::random() {
+    return *services_.random;
+}
+WallClock& Director::clock() {
+    return *services_.clock;
+}
+MessageBox& Director::messageBox() {
+    return *services_.messageBox;
+}
+WritableDir& Director::writableDir() {
+    return *services_.writableDir;
+}
 
 std::string Director::resourcePath(const std::string& file) const {
     if (services_.resourceDir.empty() || (!file.empty() && file[0] == '/')) {
@@ -47,7 +61,9 @@ void Director::setDesignResolution(float width, float height) {
     visibleSize_ = Size(static_cast<float>(surfaceWidth_) / scale, height);
 }
 
-float Director::contentScale() const { return static_cast<float>(surfaceHeight_) / visibleSize_.height; }
+float Director::contentScale() const {
+    return static_cast<float>(surfaceHeight_) / visibleSize_.height;
+}
 
 Point Director::pixelsToDesign(float xPixels, float yPixelsFromTop) const {
     float scale = contentScale();
@@ -63,7 +79,9 @@ void Director::runWithScene(Scene* scene) {
     swapScene();
 }
 
-void Director::replaceScene(Scene* scene) { next_ = scene; }
+void Director::replaceScene(Scene* scene) {
+    next_ = scene;
+}
 
 void Director::swapScene() {
     RefPtr<Scene> old = running_;
@@ -83,8 +101,12 @@ void Director::swapScene() {
     }
 }
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::end() {
     if (ended_) {
@@ -120,7 +142,9 @@ void Director::queueMenuKey() {
 void Director::queueAcceleration(const Acceleration& sample) {
     input_.push_back([this, sample] { keys_.acceleration(sample); });
 }
-void Director::queueTask(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+void Director::queueTask(std::function<void()> task) {
+    tasks_.push_back(std::move(task));
+}
 
 void Director::deliverInput() {
     // Events queued by a handler wait for the next frame.

@@ -1,9 +1,5 @@
 #include "engine/app/HeadlessDriver.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/app/Director.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/Log.h"
@@ -15,6 +11,10 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 
@@ -41,7 +41,8 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
         dataDir_ = makeTempDir();
         ownsDataDir_ = true;
     }
-    std::string resources = options_.resourceDir.empty() ? WOBBLIX_DEFAULT_RESOURCE_DIR : options_.resourceDir;
+    std::string resources =
+        options_.resourceDir.empty() ? WOBBLIX_DEFAULT_RESOURCE_DIR : options_.resourceDir;
 
     Services services;
     services.resourceDir = resources;
@@ -148,13 +149,17 @@ void HeadlessDriver::accelerate(double x, double y, double z) {
     step();
 }
 
-SilentAudio* HeadlessDriver::silentAudio() const { return dynamic_cast<SilentAudio*>(&Director::get()->audio()); }
+SilentAudio* HeadlessDriver::silentAudio() const {
+    return dynamic_cast<SilentAudio*>(&Director::get()->audio());
+}
 
 RecordedMessageBox& HeadlessDriver::messageBox() const {
     return static_cast<RecordedMessageBox&>(Director::get()->messageBox());
 }
 
-SettingsStore& HeadlessDriver::settings() const { return Director::get()->settings(); }
+SettingsStore& HeadlessDriver::settings() const {
+    return Director::get()->settings();
+}
 
 SdlRenderer& HeadlessDriver::renderer() {
     if (!renderer_) {

@@ -20,12 +20,22 @@ Log::Sink& currentSink() {
 
 } // namespace
 
-void Log::debug(const std::string& line) { write(LogLevel::Debug, line); }
-void Log::info(const std::string& line) { write(LogLevel::Info, line); }
-void Log::warning(const std::string& line) { write(LogLevel::Warning, line); }
-void Log::error(const std::string& line) { write(LogLevel::Error, line); }
+void Log::debug(const std::string& line) {
+    write(LogLevel::Debug, line);
+}
+void Log::info(const std::string& line) {
+    write(LogLevel::Info, line);
+}
+void Log::warning(const std::string& line) {
+    write(LogLevel::Warning, line);
+}
+void Log::error(const std::string& line) {
+    write(LogLevel::Error, line);
+}
 
-void Log::write(LogLevel level, const std::string& line) { currentSink()(level, line); }
+void Log::write(LogLevel level, const std::string& line) {
+    currentSink()(level, line);
+}
 
 std::string Log::format(const char* fmt, ...) {
     va_list args;

@@ -1,9 +1,9 @@
 #include "engine/base/Ref.h"
 
+#include "engine/base/AutoreleasePool.h"
+
 #include <atomic>
 #include <cassert>
-
-#include "engine/base/AutoreleasePool.h"
 
 namespace engine {
 
@@ -11,11 +11,17 @@ namespace {
 std::atomic<long> liveRefs{0};
 } // namespace
 
-Ref::Ref() { ++liveRefs; }
+Ref::Ref() {
+    ++liveRefs;
+}
 
-Ref::~Ref() { --liveRefs; }
+Ref::~Ref() {
+    --liveRefs;
+}
 
-void Ref::retain() { ++refCount_; }
+void Ref::retain() {
+    ++refCount_;
+}
 
 void Ref::release() {
     assert(refCount_ > 0);
@@ -29,6 +35,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveCount() { return liveRefs.load(); }
+long Ref::liveCount() {
+    return liveRefs.load();
+}
 
 } // namespace engine

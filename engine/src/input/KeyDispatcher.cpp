@@ -1,8 +1,8 @@
 #include "engine/input/KeyDispatcher.h"
 
-#include <algorithm>
-
 #include "engine/scene/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -22,12 +22,24 @@ bool listed(const std::vector<RefPtr<Node>>& list, const Node* node) {
 }
 } // namespace
 
-void KeyDispatcher::addKeys(Node* node) { addOnce(keys_, node); }
-void KeyDispatcher::removeKeys(Node* node) { removeNode(keys_, node); }
-void KeyDispatcher::addAccelerometer(Node* node) { addOnce(accelerometer_, node); }
-void KeyDispatcher::removeAccelerometer(Node* node) { removeNode(accelerometer_, node); }
-bool KeyDispatcher::hasKeys(const Node* node) const { return listed(keys_, node); }
-bool KeyDispatcher::hasAccelerometer(const Node* node) const { return listed(accelerometer_, node); }
+void KeyDispatcher::addKeys(Node* node) {
+    addOnce(keys_, node);
+}
+void KeyDispatcher::removeKeys(Node* node) {
+    removeNode(keys_, node);
+}
+void KeyDispatcher::addAccelerometer(Node* node) {
+    addOnce(accelerometer_, node);
+}
+void KeyDispatcher::removeAccelerometer(Node* node) {
+    removeNode(accelerometer_, node);
+}
+bool KeyDispatcher::hasKeys(const Node* node) const {
+    return listed(keys_, node);
+}
+bool KeyDispatcher::hasAccelerometer(const Node* node) const {
+    return listed(accelerometer_, node);
+}
 
 // Handlers may enable or disable keys while we deliver, so each delivery walks a copy.
 void KeyDispatcher::backKey() {

@@ -1,8 +1,8 @@
 #include "engine/input/TouchDispatcher.h"
 
-#include <algorithm>
-
 #include "engine/scene/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -79,9 +79,15 @@ void TouchDispatcher::touchBegan(int id, Point location) {
     }
 }
 
-void TouchDispatcher::touchMoved(int id, Point location) { deliver(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, Point location) { deliver(id, location, Phase::Ended); }
-void TouchDispatcher::touchCancelled(int id, Point location) { deliver(id, location, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(int id, Point location) {
+    deliver(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, Point location) {
+    deliver(id, location, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(int id, Point location) {
+    deliver(id, location, Phase::Cancelled);
+}
 
 void TouchDispatcher::deliver(int id, Point location, Phase phase) {
     auto it = touches_.find(id);
@@ -106,9 +112,15 @@ void TouchDispatcher::deliver(int id, Point location, Phase phase) {
         }
         RefPtr<Node> keep = entry->handler;
         switch (phase) {
-        case Phase::Moved: keep->onTouchMoved(touch); break;
-        case Phase::Ended: keep->onTouchEnded(touch); break;
-        case Phase::Cancelled: keep->onTouchCancelled(touch); break;
+        case Phase::Moved:
+            keep->onTouchMoved(touch);
+            break;
+        case Phase::Ended:
+            keep->onTouchEnded(touch);
+            break;
+        case Phase::Cancelled:
+            keep->onTouchCancelled(touch);
+            break;
         }
     }
     --dispatching_;

@@ -1,13 +1,11 @@
 #include "render/PngFile.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -116,11 +114,13 @@ std::optional<std::pair<int, int>> PngFile::readSize(const std::string& path) {
     unsigned char header[24];
     std::size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
-    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
         return std::nullopt;
     }
     auto bigEndian = [&](int at) {
-        return (static_cast<std::uint32_t>(header[at]) << 24) | (static_cast<std::uint32_t>(header[at + 1]) << 16) |
+        return (static_cast<std::uint32_t>(header[at]) << 24) |
+               (static_cast<std::uint32_t>(header[at + 1]) << 16) |
                (static_cast<std::uint32_t>(header[at + 2]) << 8) | header[at + 3];
     };
     std::uint32_t width = bigEndian(16);

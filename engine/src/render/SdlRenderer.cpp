@@ -95,10 +95,13 @@ void appendSoftwareTriangle(std::vector<Vertex>& out, const Vertex* t, double te
     }
 }
 
-bool samePlace(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v; }
+bool samePlace(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+}
 
 bool sameColor(const Vertex& a, const Vertex& b) {
-    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+    return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
 }
 
 // Edge a→b runs along a screen axis with the texture running along the same axis (not turned).
@@ -197,7 +200,8 @@ bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
     if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
-    Rect area = intersection(screen, Rect(0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)));
+    Rect area =
+        intersection(screen, Rect(0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)));
     if (!clips_.empty()) {
         area = intersection(area, clips_.back());
     }
@@ -212,7 +216,7 @@ bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
     std::uint32_t addB = color.b * alpha;
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+                                                     static_cast<std::ptrdiff_t>(y) * surface_->pitch);
         for (int x = left; x < right; ++x) {
             std::uint32_t p = row[x];
             std::uint32_t r = (((p >> 16) & 0xFF) * keep + addR + 127) / 255;
@@ -370,9 +374,11 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     }
     SDL_Texture* copy = nullptr;
     // In software the surface's own layout is uploaded, so that blits need no conversion per pixel.
-    Uint32 format = software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    Uint32 format =
+        software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (texture.width() > 0 && texture.height() > 0) {
-        copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+        copy =
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
     }
     if (copy && format != SDL_PIXELFORMAT_RGBA32) {
         std::vector<std::uint8_t> converted(texture.pixels().size());

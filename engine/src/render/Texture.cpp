@@ -78,8 +78,8 @@ bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
         return known->second;
     }
     const std::vector<std::uint8_t>& all = pixels();
-    bool opaque = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= width_ && y + height <= height_ &&
-                  !all.empty();
+    bool opaque = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= width_ &&
+                  y + height <= height_ && !all.empty();
     for (int row = y; opaque && row < y + height; ++row) {
         const std::uint8_t* p = all.data() + (static_cast<std::size_t>(row) * width_ + x) * 4 + 3;
         for (int i = 0; i < width; ++i, p += 4) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::get()->getVisibleSize());
@@ -52,8 +54,12 @@ void Layer::setAccelerometerEnabled(bool enabled) {
     }
 }
 
-void Layer::registerTouches(int priority, bool swallows) { Director::get()->touches().add(this, priority, swallows); }
+void Layer::registerTouches(int priority, bool swallows) {
+    Director::get()->touches().add(this, priority, swallows);
+}
 
-void Layer::unregisterTouches() { Director::get()->touches().remove(this); }
+void Layer::unregisterTouches() {
+    Director::get()->touches().remove(this);
+}
 
 } // namespace engine

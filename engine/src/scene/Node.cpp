@@ -1,16 +1,15 @@
 #include "engine/scene/Node.h"
 
-#include <cxxabi.h>
+#include "engine/actions/Action.h"
+#include "engine/app/Director.h"
+#include "engine/scene/NodeWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
-
-#include "engine/actions/Action.h"
-#include "engine/app/Director.h"
-#include "engine/scene/NodeWriter.h"
 
 namespace engine {
 
@@ -19,7 +18,9 @@ unsigned long nextArrival = 0;
 constexpr float DegreesToRadians = 3.14159265358979323846f / 180.0f;
 } // namespace
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -40,13 +41,27 @@ Node::~Node() {
     }
 }
 
-void Node::setPosition(Point position) { position_ = position; }
-void Node::setAnchorPoint(Point anchor) { anchor_ = anchor; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
-void Node::setScaleX(float scale) { scaleX_ = scale; }
-void Node::setScaleY(float scale) { scaleY_ = scale; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(Point position) {
+    position_ = position;
+}
+void Node::setAnchorPoint(Point anchor) {
+    anchor_ = anchor;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+}
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+}
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 void Node::setZOrder(int z) {
     if (parent_) {
@@ -56,9 +71,13 @@ void Node::setZOrder(int z) {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : -1); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : -1);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : -1);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child->parent_ || child == this) {
@@ -96,7 +115,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
     while (!children_.empty()) {
@@ -171,9 +192,13 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Point Node::convertToNodeSpace(Point world) const { return worldToNodeTransform().apply(world); }
+Point Node::convertToNodeSpace(Point world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Point Node::convertToWorldSpace(Point local) const { return nodeToWorldTransform().apply(local); }
+Point Node::convertToWorldSpace(Point local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::boundingBox() const {
     Affine t = nodeToParentTransform();
@@ -233,7 +258,9 @@ Action* Node::run(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::get()->actions().removeAllFrom(this); }
+void Node::stopAllActions() {
+    Director::get()->actions().removeAllFrom(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action && action->getTarget() == this) {
@@ -260,8 +287,12 @@ int Node::numberOfRunningActions() const {
     return static_cast<int>(std::count_if(actions_.begin(), actions_.end(), [](const auto& a) { return a; }));
 }
 
-void Node::startUpdate() { Director::get()->scheduler().scheduleUpdate(this); }
-void Node::stopUpdate() { Director::get()->scheduler().unscheduleUpdate(this); }
+void Node::startUpdate() {
+    Director::get()->scheduler().scheduleUpdate(this);
+}
+void Node::stopUpdate() {
+    Director::get()->scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(const std::string& key, std::function<void(float)> callback, float interval) {
     Director::get()->scheduler().schedule(this, key, std::move(callback), interval, false);
@@ -271,9 +302,15 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> callb
     Director::get()->scheduler().schedule(this, key, std::move(callback), delay, true);
 }
 
-void Node::unschedule(const std::string& key) { Director::get()->scheduler().unschedule(this, key); }
-void Node::unscheduleAll() { Director::get()->scheduler().unscheduleAll(this); }
-bool Node::isScheduled(const std::string& key) const { return Director::get()->scheduler().isScheduled(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::get()->scheduler().unschedule(this, key);
+}
+void Node::unscheduleAll() {
+    Director::get()->scheduler().unscheduleAll(this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return Director::get()->scheduler().isScheduled(this, key);
+}
 
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!visible_) {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return makeAutoreleased<Menu>(); }
+Menu* Menu::create() {
+    return makeAutoreleased<Menu>();
+}
 
 bool Menu::init() {
     Layer::init();

@@ -1,8 +1,8 @@
 #include "engine/ui/MenuItem.h"
 
-#include <algorithm>
-
 #include "engine/scene/NodeWriter.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -15,7 +15,8 @@ public:
     virtual bool isDone() const = 0;
     // Advances by dt seconds.
     virtual void step(float dt) = 0;
-    // Applies progress t, 0 at the start and 1 at the end (finite actions; easings may swing past either end).
+    // Applies progress t, 0 at the start and 1 at the end (finite actions; easings may swing past either
+    // end).
     virtual void update(float) {}
     // A fresh copy, autoreleased like the result of create(), ready to run on another node.
     virtual Action* clone() const = 0;

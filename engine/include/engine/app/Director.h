@@ -1,14 +1,14 @@
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <memory>
-
 #include "engine/actions/ActionManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scheduler.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
 
 namespace engine {
 

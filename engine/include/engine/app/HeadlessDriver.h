@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "engine/base/Geometry.h"
 
 namespace engine {
 

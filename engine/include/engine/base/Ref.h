@@ -24,8 +24,7 @@ private:
 };
 
 // Allocates T, runs its init(args...), and hands it to the autorelease pool; null when init fails.
-template <class T, class... Args>
-T* makeAutoreleased(Args&&... args) {
+template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
     T* object = new T();
     if (!object->init(static_cast<Args&&>(args)...)) {
         object->release();

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <utility>
-
 #include "engine/base/Ref.h"
+
+#include <utility>
 
 namespace engine {
 
 // The one owning handle: retains what it holds, releases it when reset or destroyed.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* object) : object_(object) { retainHeld(); }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
+
+#include <vector>
 
 namespace engine {
 

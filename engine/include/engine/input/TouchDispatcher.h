@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/input/Touch.h"
+
 #include <map>
 #include <memory>
 #include <vector>
-
-#include "engine/base/RefPtr.h"
-#include "engine/input/Touch.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
+
 #include <map>
 #include <set>
 #include <string>
-
-#include "engine/base/RefPtr.h"
-#include "engine/render/SpriteFrame.h"
 
 namespace engine {
 

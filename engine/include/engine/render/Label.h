@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
+
+#include <string>
 
 namespace engine {
 

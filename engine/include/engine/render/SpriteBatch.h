@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+
+#include <string>
 
 namespace engine {
 

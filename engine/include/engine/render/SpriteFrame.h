@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
+
+#include <string>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
 
 namespace engine {
 

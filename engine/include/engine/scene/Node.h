@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/base/Geometry.h"
-#include "engine/base/RefPtr.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -53,7 +53,8 @@ private:
 // A SpriteItem made from two frame names of the loaded sheets, or from two image files.
 class ImageItem : public SpriteItem {
 public:
-    static ImageItem* create(const std::string& normalFrame, const std::string& pressedFrame, Callback callback);
+    static ImageItem* create(const std::string& normalFrame, const std::string& pressedFrame,
+                             Callback callback);
     static ImageItem* createFromFiles(const std::string& normalFile, const std::string& pressedFile,
                                       Callback callback);
 };
