@@ -137,3 +137,25 @@ TEST(DesignResolution, FixedHeightFollowsTheSurfaceAspect) {
     EXPECT_FLOAT_EQ(p.y, 0);
     director->setSurfaceSize(1340, 640);
 }
+
+TEST_F(TouchDispatcherTest, AccelerometerSamplesReachOnlyLayersThatEnabledThem) {
+    struct TiltLayer : Layer {
+        std::vector<double> xs;
+        void onAcceleration(const Acceleration& sample) override { xs.push_back(sample.x); }
+    };
+    auto* enabled = makeAutoreleased<TiltLayer>();
+    auto* disabled = makeAutoreleased<TiltLayer>();
+    scene->addChild(enabled);
+    scene->addChild(disabled);
+    enabled->setAccelerometerEnabled(true);
+    Director::get()->queueAcceleration({0.5, -0.25, -1, 0});
+    Director::get()->drawFrame(1 / 60.f);
+    EXPECT_EQ(enabled->xs, std::vector<double>{0.5});
+    EXPECT_TRUE(disabled->xs.empty());
+    enabled->setAccelerometerEnabled(false);
+    Director::get()->queueAcceleration({2.0, 0, 0, 0});
+    Director::get()->drawFrame(1 / 60.f);
+    EXPECT_EQ(enabled->xs.size(), 1u);
+    Director::get()->keys().setAccelerometerInterval(0.1);
+    EXPECT_DOUBLE_EQ(Director::get()->keys().accelerometerInterval(), 0.1);
+}
