@@ -15,12 +15,26 @@
 
 namespace {
 
-engine::HeadlessDriver::Options drawingOptions() {
+engine::HeadlessDriver::Options drawingOptions(bool draw = true) {
     engine::HeadlessDriver::Options options;
-    options.draw = true;
+    options.draw = draw;
     options.seed = 1;
     return options;
 }
+
+// The game launched headless on a level (or the start screen for -1), one frame drawn.
+struct LaunchedGame {
+    explicit LaunchedGame(int level, bool draw = true) : driver(drawingOptions(draw)), session(&host, level) {
+        session.launch();
+        driver.frames(1);
+    }
+    GameScene* level() const {
+        return dynamic_cast<GameScene*>(engine::Director::get()->getRunningScene()->getChildren().front());
+    }
+    engine::HeadlessDriver driver;
+    RecordingHost host;
+    GameSession session;
+};
 
 void LaunchToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -39,80 +53,49 @@ void LaunchToFirstFrame(benchmark::State& state) {
 BENCHMARK(LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BuildAndEnterLevel(benchmark::State& state) {
-    engine::HeadlessDriver driver(drawingOptions());
-    RecordingHost host;
-    GameSession session(&host, 0);
-    session.launch();
-    driver.frames(1);
+    LaunchedGame game(0);
     for (auto _ : state) {
         engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(1));
-        driver.frames(1);
+        game.driver.frames(1);
     }
 }
 BENCHMARK(BuildAndEnterLevel)->Unit(benchmark::kMillisecond);
 
 // The first visit: the level's sheet is read and decoded from disk.
 void BuildAndEnterLevelFirstVisit(benchmark::State& state) {
-    engine::HeadlessDriver driver(drawingOptions());
-    RecordingHost host;
-    GameSession session(&host, 0);
-    session.launch();
-    driver.frames(1);
+    LaunchedGame game(0);
     for (auto _ : state) {
         state.PauseTiming();
         engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(0));
-        driver.frames(2);
+        game.driver.frames(2);
         engine::TextureCache::shared().removeUnused();
         state.ResumeTiming();
         engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(1));
-        driver.frames(1);
+        game.driver.frames(1);
     }
 }
 BENCHMARK(BuildAndEnterLevelFirstVisit)->Unit(benchmark::kMillisecond);
 
+// Update and draw; the same with drawing off measures the update alone.
 void LevelFrameWithPanelAndDialog(benchmark::State& state) {
-    engine::HeadlessDriver driver(drawingOptions());
-    RecordingHost host;
-    GameSession session(&host, 1);
-    session.launch();
-    driver.wait(4);
-    auto* level = dynamic_cast<GameScene*>(engine::Director::get()->getRunningScene()->getChildren().front());
-    level->gameOver(nullptr, "这么容易都输了！");
-    driver.frames(2);
+    LaunchedGame game(1, state.range(0) != 0);
+    game.driver.wait(4);
+    game.level()->gameOver(nullptr, "这么容易都输了！");
+    game.driver.frames(2);
     for (auto _ : state) {
-        driver.frames(1);
+        game.driver.frames(1);
     }
 }
-BENCHMARK(LevelFrameWithPanelAndDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFrameWithPanelAndDialog)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void LevelFrameInPlay(benchmark::State& state) {
-    engine::HeadlessDriver driver(drawingOptions());
-    RecordingHost host;
-    GameSession session(&host, 1);
-    session.launch();
-    driver.wait(4);
+    LaunchedGame game(1);
+    game.driver.wait(4);
     for (auto _ : state) {
-        driver.frames(1);
+        game.driver.frames(1);
     }
 }
 BENCHMARK(LevelFrameInPlay)->Unit(benchmark::kMillisecond);
-
-void LevelFrameUpdateOnly(benchmark::State& state) {
-    engine::HeadlessDriver::Options options;
-    options.seed = 1;
-    engine::HeadlessDriver driver(options);
-    RecordingHost host;
-    GameSession session(&host, 1);
-    session.launch();
-    driver.wait(4);
-    auto* level = dynamic_cast<GameScene*>(engine::Director::get()->getRunningScene()->getChildren().front());
-    level->gameOver(nullptr, "这么容易都输了！");
-    driver.frames(2);
-    for (auto _ : state) {
-        driver.frames(1);
-    }
-}
-BENCHMARK(LevelFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

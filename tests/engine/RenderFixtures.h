@@ -72,6 +72,21 @@ private:
 
 using PixelPainter = std::function<Color4(int x, int y)>;
 
+// A colour expected at a design point of a picture.
+struct Probe {
+    engine::Point at;
+    engine::Color4 expected;
+};
+
+inline void expectProbes(const Picture& picture, const std::vector<Probe>& probes, const std::string& label) {
+    for (const Probe& probe : probes) {
+        engine::Color4 seen = picture.atPoint(probe.at.x, probe.at.y);
+        EXPECT_TRUE(near(seen, probe.expected))
+            << label << " at (" << probe.at.x << "," << probe.at.y << "): saw " << describe(seen)
+            << ", wanted " << describe(probe.expected);
+    }
+}
+
 inline std::vector<std::uint8_t> paint(int width, int height, const PixelPainter& painter) {
     std::vector<std::uint8_t> rgba;
     rgba.reserve(static_cast<std::size_t>(width * height * 4));

@@ -56,20 +56,6 @@ protected:
     Scene* scene_ = nullptr;
 };
 
-struct Probe {
-    Point at;
-    Color4 expected;
-};
-
-void expectProbes(const Picture& picture, const std::vector<Probe>& probes, const std::string& label) {
-    for (const Probe& probe : probes) {
-        Color4 seen = picture.atPoint(probe.at.x, probe.at.y);
-        EXPECT_TRUE(near(seen, probe.expected))
-            << label << " at (" << probe.at.x << "," << probe.at.y << "): saw " << describe(seen)
-            << ", wanted " << describe(probe.expected);
-    }
-}
-
 TEST_F(RenderTest, SpriteTransformPutsEachQuarterOfThePictureWhereItBelongs) {
     struct Case {
         const char* label;
