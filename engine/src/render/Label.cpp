@@ -48,6 +48,7 @@ Texture* Label::texture() {
 // A box wraps the text to its width; a box without height grows with the text.
 void Label::layout() {
     texture_.reset();
+    tinted_.reset();
     lines_.clear();
     TTF_Font* font = FontLibrary::shared().font(fontName_, fontSize_);
     if (!font) {
@@ -70,16 +71,41 @@ void Label::layout() {
     }
 }
 
+// The colour is baked into a copy of the white text: a software renderer blits an untinted picture
+// several times faster than a tinted one, and labels rarely change colour.
+Texture* Label::tintedTexture() {
+    Color3 color = getColor();
+    if (color == Color3{255, 255, 255}) {
+        return texture_.get();
+    }
+    if (!tinted_ || tintedColor_ != color) {
+        std::vector<std::uint8_t> pixels = texture_->pixels();
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            pixels[i] = static_cast<std::uint8_t>(pixels[i] * color.r / 255);
+            pixels[i + 1] = static_cast<std::uint8_t>(pixels[i + 1] * color.g / 255);
+            pixels[i + 2] = static_cast<std::uint8_t>(pixels[i + 2] * color.b / 255);
+        }
+        tinted_ = Texture::createFromPixels(texture_->width(), texture_->height(), std::move(pixels));
+        tintedColor_ = color;
+    }
+    return tinted_ ? tinted_.get() : texture_.get();
+}
+
 void Label::draw(Renderer& renderer, const Affine& toWorld) {
     if (!texture_) {
         return;
+    }
+    Texture* picture = tintedTexture();
+    Color4 shade = Quad::colorOf(*this);
+    if (picture != texture_.get()) {
+        shade = Color4{255, 255, 255, shade.a};
     }
     // The texture is whole pixels; it hangs from the top of the content box.
     Size size = getContentSize();
     Size pixels = texture_->size();
     Quad quad = Quad::wholeTexture(Rect(0, size.height - pixels.height, pixels.width, pixels.height));
     quad.mirror(size, isFlipX(), isFlipY());
-    quad.draw(renderer, toWorld, texture_.get(), Quad::colorOf(*this));
+    quad.draw(renderer, toWorld, picture, shade);
 }
 
 void Label::describe(NodeWriter& out) const {

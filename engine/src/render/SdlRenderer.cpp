@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -209,20 +210,21 @@ bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
     int top = static_cast<int>(std::lround(area.minY()));
     int right = static_cast<int>(std::lround(area.maxX()));
     int bottom = static_cast<int>(std::lround(area.maxY()));
+    // One alpha for the whole fill: each channel's result is a table lookup.
     std::uint32_t alpha = color.a;
     std::uint32_t keep = 255 - alpha;
-    std::uint32_t addR = color.r * alpha;
-    std::uint32_t addG = color.g * alpha;
-    std::uint32_t addB = color.b * alpha;
+    std::array<std::uint32_t, 256> red{}, green{}, blue{};
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        red[c] = ((c * keep + color.r * alpha + 127) / 255) << 16;
+        green[c] = ((c * keep + color.g * alpha + 127) / 255) << 8;
+        blue[c] = (c * keep + color.b * alpha + 127) / 255;
+    }
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
         for (int x = left; x < right; ++x) {
             std::uint32_t p = row[x];
-            std::uint32_t r = (((p >> 16) & 0xFF) * keep + addR + 127) / 255;
-            std::uint32_t g = (((p >> 8) & 0xFF) * keep + addG + 127) / 255;
-            std::uint32_t b = ((p & 0xFF) * keep + addB + 127) / 255;
-            row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+            row[x] = 0xFF000000u | red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
         }
     }
     return true;

@@ -46,7 +46,11 @@ private:
     Size box_;
     HAlign hAlign_ = HAlign::Center;
     VAlign vAlign_ = VAlign::Center;
+    Texture* tintedTexture();
+
     RefPtr<Texture> texture_;
+    RefPtr<Texture> tinted_;
+    Color3 tintedColor_;
     std::vector<std::string> lines_;
 };
 
