@@ -86,6 +86,14 @@ TEST_F(SoundSynthTest, RepeatsPlayTheMarkedBlockAgainOnTheBeat) {
     }
 }
 
+TEST_F(SoundSynthTest, SharpsAreNotesAndCommentsStartAWord) {
+    // F#4 and Gb4 are the same note; a '#' that begins a word is a comment.
+    auto sharp = samples("track square # a comment\nnote F#4 1 #another\n");
+    auto flat = samples("track square\nnote Gb4 1\n");
+    ASSERT_FALSE(sharp.empty());
+    EXPECT_EQ(sharp, flat);
+}
+
 TEST_F(SoundSynthTest, VolumeSetsThePeakOfAFullNote) {
     auto sound = samples("volume 0.4\ntrack square\nnote A4 1\n");
     EXPECT_NEAR(peak(sound, 0, sound.size()), 0.4, 0.06);

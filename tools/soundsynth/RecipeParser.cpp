@@ -38,6 +38,18 @@ bool arity(const std::vector<std::string_view>& words, size_t count, std::string
 
 } // namespace
 
+namespace {
+// A comment starts with a '#' that begins a word, so sharps in note names (F#4) stay.
+std::string_view withoutComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+} // namespace
+
 RecipeParser::RecipeParser(std::string sourceName) : sourceName_(std::move(sourceName)) {}
 
 std::optional<Recipe> RecipeParser::parse(std::string_view text, std::string& error) {
@@ -47,7 +59,7 @@ std::optional<Recipe> RecipeParser::parse(std::string_view text, std::string& er
         size_t newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
-        line = line.substr(0, line.find('#'));
+        line = withoutComment(line);
         Words words = splitWords(line);
         if (!words.empty() && !command(words, error)) {
             error = sourceName_ + ":" + std::to_string(lineNumber) + ": " + error;
