@@ -60,15 +60,7 @@ protected:
         RenderFixture::SetUp();
         ASSERT_TRUE(writePng(resource("sheet.png"), 64, 64, sheetPixel));
         writeText(resource("sheet.plist"), sheetPlist(SheetFrames, "sheet.png"));
-        renderer_ = SdlRenderer::createOffscreen(SurfaceWidth, SurfaceHeight);
-        Director::get()->setRenderer(renderer_.get());
-        scene_ = Scene::create();
-        Director::get()->runWithScene(scene_);
-    }
-
-    void TearDown() override {
-        RenderFixture::TearDown();
-        renderer_.reset();
+        startDrawing();
     }
 
     Sprite* spriteAt(const std::string& frame, Point position) {
@@ -82,9 +74,6 @@ protected:
         Director::get()->drawScene();
         return Picture(*renderer_);
     }
-
-    std::unique_ptr<SdlRenderer> renderer_;
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(FrameCacheTest, RotatedAndTrimmedFramesShowTheirUprightPicture) {

@@ -20,21 +20,11 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         Director::get()->setSurfaceSize(Width, Height);
-        renderer_ = SdlRenderer::createOffscreen(Width, Height);
-        ASSERT_NE(renderer_, nullptr);
-        Director::get()->setRenderer(renderer_.get());
-        scene_ = Scene::create();
-        Director::get()->runWithScene(scene_);
-    }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        renderer_.reset();
+        startDrawing(Width, Height);
     }
 
     static constexpr int Width = 1340;
     static constexpr int Height = 640;
-    std::unique_ptr<SdlRenderer> renderer_;
-    Scene* scene_ = nullptr;
 };
 
 TEST_P(FullScreenSpriteTest, EveryQuarterOfABackgroundLandsWhereItBelongs) {

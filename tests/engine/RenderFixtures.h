@@ -7,6 +7,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,7 @@ protected:
     void TearDown() override {
         engine::Director* director = engine::Director::get();
         director->setRenderer(nullptr);
+        renderer_.reset();
         director->reset();
         engine::FrameCache::shared().clear();
         engine::TextureCache::shared().clear();
@@ -176,12 +179,23 @@ protected:
 
     std::string resource(const std::string& name) const { return scratch_.file(name); }
 
+    // An off-screen surface the director draws on, and a running scene to put nodes in.
+    void startDrawing(int width = SurfaceWidth, int height = SurfaceHeight) {
+        renderer_ = engine::SdlRenderer::createOffscreen(width, height);
+        ASSERT_NE(renderer_, nullptr);
+        engine::Director::get()->setRenderer(renderer_.get());
+        scene_ = engine::Scene::create();
+        engine::Director::get()->runWithScene(scene_);
+    }
+
     // One design point per pixel: the surface is as tall as the design.
     static constexpr int SurfaceWidth = 320;
     static constexpr int SurfaceHeight = 640;
 
     platformtest::PlatformScratchDir scratch_;
     std::string savedResourceDir_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    engine::Scene* scene_ = nullptr;
 };
 
 } // namespace rendertest

@@ -19,16 +19,7 @@ class RenderTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        renderer_ = SdlRenderer::createOffscreen(SurfaceWidth, SurfaceHeight);
-        ASSERT_NE(renderer_, nullptr);
-        Director::get()->setRenderer(renderer_.get());
-        scene_ = Scene::create();
-        Director::get()->runWithScene(scene_);
-    }
-
-    void TearDown() override {
-        RenderFixture::TearDown();
-        renderer_.reset();
+        startDrawing();
     }
 
     Picture draw() {
@@ -51,9 +42,6 @@ protected:
         scene_->addChild(sprite, z);
         return sprite;
     }
-
-    std::unique_ptr<SdlRenderer> renderer_;
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(RenderTest, SpriteTransformPutsEachQuarterOfThePictureWhereItBelongs) {
