@@ -52,16 +52,16 @@ void AboutScene::onExit() {
 }
 
 void AboutScene::onCreate() {
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     setAboutSceneactors(engine::SpriteBatch::create("aboutscene.png", 29));
     addChild(aboutSceneactors, 0);
 
-    engine::Sprite* background = engine::Sprite::createWithFrameName("information-bg.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("information-bg.png");
     background->setPosition(win.width / 2, win.height / 2);
     aboutSceneactors->addChild(background, 0);
 
     // Anchored on its top edge, so its y is where the top edge stands.
-    infoSprite = engine::Sprite::createWithFrameName("information.png");
+    infoSprite = engine::Sprite::fromFrame("information.png");
     infoSprite->setAnchorPoint({0.5f, 1});
     infoSprite->setPosition(win.width / 2, win.height - TopMargin);
     aboutSceneactors->addChild(infoSprite, 1);
@@ -82,7 +82,7 @@ void AboutScene::onCreate() {
 
 void AboutScene::backItemCall(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(MainScene::scene());
+    Director::get()->switchTo(MainScene::scene());
 }
 
 void AboutScene::onBackKey() {
@@ -94,7 +94,7 @@ bool AboutScene::onTouchBegan(engine::Touch&) {
 }
 
 void AboutScene::onTouchMoved(engine::Touch& touch) {
-    if (infoSprite->numberOfRunningActions() > 0) {
+    if (infoSprite->runningActionCount() > 0) {
         // The player takes over for good: the automatic scroll never resumes.
         infoSprite->stopAllActions();
     }
@@ -104,7 +104,7 @@ void AboutScene::onTouchMoved(engine::Touch& touch) {
 
 void AboutScene::dragInfo(float fingerDown) {
     float top = infoSprite->getPositionY();
-    float screenTop = Director::get()->getWinSize().height;
+    float screenTop = Director::get()->visibleSize().height;
     float height = infoSprite->getContentSize().height;
     // Limits are tested before the step and the step is not cut short.
     if (fingerDown > 0) {

@@ -16,8 +16,7 @@ GameApplication::~GameApplication() = default;
 bool GameApplication::onLaunch() {
     Director* director = Director::get();
     director->setDesignResolution(1340, 640);
-    director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60);
+    director->setFrameInterval(1.0 / 60);
     VoiceUtil::loadEffect("common_click.mp3");
     VoiceUtil::loadEffect("common_ failure.mp3");
     VoiceUtil::loadEffect("common_win.mp3");
@@ -27,13 +26,13 @@ bool GameApplication::onLaunch() {
     }
     engine::Scene* first =
         hasStartLevel_ ? LevelControler::shareControler()->getSceneByTag(startLevel_) : MainScene::scene();
-    director->runWithScene(first);
+    director->startWith(first);
     return true;
 }
 
 void GameApplication::onBackground() {
     Director* director = Director::get();
-    director->stopAnimation();
+    director->stopFrames();
     if (director->audio().isMusicPlaying()) {
         director->audio().pauseMusic();
     }
@@ -46,7 +45,7 @@ void GameApplication::onBackground() {
 
 void GameApplication::onForeground() {
     Director* director = Director::get();
-    director->startAnimation();
+    director->startFrames();
     GameConfig* config = GameConfig::shareConfig();
     if (config->getIsPause()) {
         director->pause();

@@ -121,7 +121,7 @@ bool GameScene::checkTouch(engine::Touch& touch, engine::Node* node, float, floa
     if (!node) {
         return false;
     }
-    engine::Point p = convertToNodeSpace(touch.getLocation());
+    engine::Point p = toLocal(touch.getLocation());
     engine::Size size = node->getContentSize();
     engine::Point centre = node->getPosition();
     engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
@@ -189,22 +189,22 @@ void GameScene::hideMenu() {
 void GameScene::gotoNextLevelScene() {
     int next = getLevelTag() + 1;
     LevelControler::shareControler()->setCurrentLevelTag(next);
-    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(next));
+    Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(next));
     Log::info("GameScene::gotoNextLevelScene 下一关");
 }
 
 void GameScene::restart() {
-    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(getLevelTag()));
+    Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(getLevelTag()));
 }
 
 void GameScene::gotoHomeScene() {
-    Director::get()->replaceScene(MainScene::scene());
+    Director::get()->switchTo(MainScene::scene());
     Log::info("GameScene::gotoHomeScene 首页");
 }
 
 void GameScene::gotoLevelSelectScene() {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(LevelSelectorScene::scene());
+    Director::get()->switchTo(LevelSelectorScene::scene());
     Log::info("GameScene::gotoLevelSelectScene 关卡选择");
 }
 
@@ -232,7 +232,7 @@ void GameScene::resume() {
 }
 
 engine::Size GameScene::winSize() const {
-    return Director::get()->getWinSize();
+    return Director::get()->visibleSize();
 }
 
 engine::Point GameScene::middle() const {

@@ -45,7 +45,7 @@ void GameSceneFinal::setShareLayer(ShareLayer* layer) {
 bool GameSceneFinal::initScene() {
     engine::Size win = winSize();
     Point m = middle();
-    engine::Sprite* background = engine::Sprite::createWithFrameName("all-past-bg.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("all-past-bg.png");
     background->setPosition(m);
     addChild(background);
 
@@ -119,10 +119,10 @@ void GameSceneFinal::gotoMoreVersionCallback() {
 
 void GameSceneFinal::gotoHomeCallback() {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(MainScene::scene());
+    Director::get()->switchTo(MainScene::scene());
 }
 
 void GameSceneFinal::gotoLevelSelectCallback() {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(LevelSelectorScene::scene());
+    Director::get()->switchTo(LevelSelectorScene::scene());
 }

@@ -68,10 +68,10 @@ bool GameScrollView::createContainer(GameScrollViewDelegate* delegate, int count
     }
     pageCount = std::max(0, count);
     pageSize = size;
-    setDelegate(delegate);
+    setListener(delegate);
 
     engine::Layer* container = engine::Layer::create();
-    engine::Size visible = engine::Director::get()->getVisibleSize();
+    engine::Size visible = engine::Director::get()->visibleSize();
     for (int i = 0; i < pageCount; ++i) {
         engine::Node* page = engine::Node::create();
         if (delegate) {
@@ -91,11 +91,11 @@ bool GameScrollView::createContainer(GameScrollViewDelegate* delegate, int count
 }
 
 engine::Node* GameScrollView::getPage(int index) const {
-    return getContainer()->getChildByTag(index);
+    return getContainer()->childWithTag(index);
 }
 
 GameScrollViewDelegate* GameScrollView::pageDelegate() const {
-    return dynamic_cast<GameScrollViewDelegate*>(getDelegate());
+    return dynamic_cast<GameScrollViewDelegate*>(listener());
 }
 
 Point GameScrollView::offsetOfPage(int page) const {
@@ -136,7 +136,7 @@ void GameScrollView::scrollToPage(int page) {
     Point target = offsetOfPage(page);
     Point now = getContentOffset();
     float duration = std::hypot(target.x - now.x, target.y - now.y) / adjustSpeed;
-    setContentOffsetInDuration(target, duration);
+    scrollToOffset(target, duration);
     if (page != curPage || owed) {
         curPage = page;
         scheduleOnce(
@@ -146,10 +146,10 @@ void GameScrollView::scrollToPage(int page) {
 
 void GameScrollView::setCurPage(int page) {
     // The delegate hears nothing of this jump, not even the scroll notice.
-    engine::ScrollViewListener* listener = getDelegate();
-    setDelegate(nullptr);
+    engine::ScrollViewListener* heard = listener();
+    setListener(nullptr);
     setContentOffset(offsetOfPage(page), false);
-    setDelegate(listener);
+    setListener(heard);
     curPage = page;
 }
 

@@ -32,7 +32,7 @@ void LevelItemNode::onEnter() {
 void LevelItemNode::onCreateMenu() {
     const char* coverName = LevelControler::getSceneCoverByTag(levelTag);
     engine::Log::debug(coverName);
-    engine::Sprite* cover = engine::Sprite::createWithFrameName(coverName);
+    engine::Sprite* cover = engine::Sprite::fromFrame(coverName);
     cover->setPosition(0, 0);
     levelImageactors->addChild(cover);
     reorderChild(levelImageactors, BatchZ);
@@ -43,7 +43,7 @@ void LevelItemNode::onCreateMenu() {
 
     if (levelTag > LevelControler::shareControler()->getLastLevelTag()) {
         setIsLock(true);
-        engine::Sprite* lock = engine::Sprite::createWithFrameName("lock-level.png");
+        engine::Sprite* lock = engine::Sprite::fromFrame("lock-level.png");
         lock->setPosition(0, 0);
         levelImageactors->addChild(lock);
         reorderChild(levelImageactors, BatchZ);

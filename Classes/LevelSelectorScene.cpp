@@ -63,7 +63,7 @@ bool LevelSelectorScene::init() {
         return false;
     }
     setKeysEnabled(true);
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     view = GameScrollView::create();
     if (!view) {
         return false;
@@ -79,7 +79,7 @@ bool LevelSelectorScene::init() {
 
     setLevelSceneactors(engine::SpriteBatch::create("level_scene.png", 29));
     addChild(levelSceneactors, BatchZ);
-    engine::Sprite* background = engine::Sprite::createWithFrameName("list-bg.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("list-bg.png");
     background->setPosition(win.width / 2, win.height / 2);
     levelSceneactors->addChild(background);
     addPageDots(pageCount, firstPage);
@@ -87,24 +87,24 @@ bool LevelSelectorScene::init() {
 }
 
 void LevelSelectorScene::addPageDots(int pageCount, int currentPage) {
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     float x0 = win.width / 2 - (pageCount / 2.0f - 0.5f) * DotSpacing;
     for (int i = 0; i < pageCount; ++i) {
-        engine::Sprite* dot = engine::Sprite::createWithFrameName("dots-1.png");
+        engine::Sprite* dot = engine::Sprite::fromFrame("dots-1.png");
         dot->setPosition(x0 + DotSpacing * i, DotsY);
         dot->setScale(DotScale);
         levelSceneactors->addChild(dot, 0, i);
     }
-    engine::Sprite* mark = engine::Sprite::createWithFrameName("dots-2.png");
-    if (engine::Node* dot = levelSceneactors->getChildByTag(currentPage)) {
+    engine::Sprite* mark = engine::Sprite::fromFrame("dots-2.png");
+    if (engine::Node* dot = levelSceneactors->childWithTag(currentPage)) {
         mark->setPosition(dot->getPosition());
     }
     mark->setScale(DotScale);
     levelSceneactors->addChild(mark, 0, PageMarkTag);
 }
 
-void LevelSelectorScene::onEnterFinished() {
-    engine::Layer::onEnterFinished();
+void LevelSelectorScene::afterEnter() {
+    engine::Layer::afterEnter();
     if (!Director::get()->audio().isMusicPlaying()) {
         VoiceUtil::playBackgroundMusic("entireBG.mp3", true);
     }
@@ -112,7 +112,7 @@ void LevelSelectorScene::onEnterFinished() {
 
 void LevelSelectorScene::backItemCall(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(MainScene::scene());
+    Director::get()->switchTo(MainScene::scene());
 }
 
 void LevelSelectorScene::onBackKey() {
@@ -153,7 +153,7 @@ void LevelSelectorScene::addLevelTiles(engine::Node* page, int index) {
 
 void LevelSelectorScene::addComingSoonPage(engine::Node* page) {
     // Untagged, so a tap on it finds nothing.
-    engine::Sprite* picture = engine::Sprite::createWithFrameName("coming-soon.png");
+    engine::Sprite* picture = engine::Sprite::fromFrame("coming-soon.png");
     picture->setPosition(PagePicture);
     page->addChild(picture);
 }
@@ -164,7 +164,7 @@ void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
         return;
     }
     const MoreVersionEntry& game = entries[entry];
-    engine::Sprite* picture = engine::Sprite::createWithFrameName("more-version.png");
+    engine::Sprite* picture = engine::Sprite::fromFrame("more-version.png");
     picture->setPosition(PagePicture);
     page->addChild(picture, 0, MoreVersionTagBase + entry);
     engine::Label* name = engine::Label::create(game.name, "fzktjt.ttf", 34);
@@ -173,7 +173,7 @@ void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
 }
 
 engine::Node* LevelSelectorScene::tileAt(engine::Node* page, Point touchPoint) const {
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     for (engine::Node* child : page->getChildren()) {
         if (child->getTag() <= 0) {
             continue;
@@ -227,14 +227,14 @@ void LevelSelectorScene::selectedLevel(LevelItemNode* tile) {
         Director::get()->messageBox().show("未解锁", "此关卡还没有解锁");
         return;
     }
-    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(tile->getLevelTag()));
+    Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(tile->getLevelTag()));
 }
 
 void LevelSelectorScene::scrollViewScrollEnd(engine::Node*, int index) {
     Log::debug(Log::format("Current Page=%d", index));
     VoiceUtil::playEffect("touchmove.mp3", false);
-    engine::Node* dot = levelSceneactors->getChildByTag(index);
-    engine::Node* mark = levelSceneactors->getChildByTag(PageMarkTag);
+    engine::Node* dot = levelSceneactors->childWithTag(index);
+    engine::Node* mark = levelSceneactors->childWithTag(PageMarkTag);
     if (dot && mark) {
         mark->setPosition(dot->getPosition());
     }

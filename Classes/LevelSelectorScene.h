@@ -25,7 +25,7 @@ public:
     static engine::Scene* scene();
     static LevelSelectorScene* create();
     bool init() override;
-    void onEnterFinished() override;
+    void afterEnter() override;
     void onBackKey() override;
     void onMenuKey() override;
 

@@ -68,14 +68,14 @@ void MainScene::onMenuKey() {
 }
 
 void MainScene::onCreateMenu() {
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     addChild(SurfaceLayer::create(), SurfaceZ);
 
-    engine::Sprite* background = engine::Sprite::createWithFrameName("start-bg.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("start-bg.png");
     background->setPosition(win.width / 2, win.height / 2);
     everyactors->addChild(background, 0);
 
-    engine::Sprite* title = engine::Sprite::createWithImage("main_title.png");
+    engine::Sprite* title = engine::Sprite::fromImage("main_title.png");
     title->setPosition(win.width / 2 + 200, win.height / 2 + 110);
     addChild(title, TitleZ);
 
@@ -83,7 +83,7 @@ void MainScene::onCreateMenu() {
 }
 
 void MainScene::addMenu() {
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     auto* play = engine::ImageItem::create("play-1.png", "play-2.png",
                                            [this](engine::Node* sender) { menuChapterCallback(sender); });
     play->setPosition(win.width / 2, win.height / 2 - 30);
@@ -96,7 +96,7 @@ void MainScene::addMenu() {
     feedback->setPosition(win.width - 270, 50);
 
     // The switch draws nothing while sound is on: the music icon beneath shows through its blank item.
-    engine::Sprite* musicIcon = engine::Sprite::createWithFrameName("music.png");
+    engine::Sprite* musicIcon = engine::Sprite::fromFrame("music.png");
     musicIcon->setPosition(win.width - 60, 50);
     everyactors->addChild(musicIcon, 0);
     engine::Label* blank =
@@ -119,12 +119,12 @@ void MainScene::addMenu() {
 
 void MainScene::menuChapterCallback(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(LevelSelectorScene::scene());
+    Director::get()->switchTo(LevelSelectorScene::scene());
 }
 
 void MainScene::menuInformationCallback(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
-    Director::get()->replaceScene(AboutScene::scene());
+    Director::get()->switchTo(AboutScene::scene());
 }
 
 void MainScene::menuFeedbackCallback(engine::Node*) {

@@ -29,12 +29,12 @@ void ModalLayer::onExit() {
 }
 
 void ModalLayer::createBackground() {
-    engine::Size size = engine::Director::get()->getWinSize();
+    engine::Size size = engine::Director::get()->visibleSize();
     addChild(engine::ColorLayer::create({0, 0, 0, 200}, size.width, size.height), 0);
 }
 
 engine::Point ModalLayer::middle() const {
-    engine::Size size = engine::Director::get()->getWinSize();
+    engine::Size size = engine::Director::get()->visibleSize();
     return {size.width / 2, size.height / 2};
 }
 

@@ -28,17 +28,17 @@ void ModalLayer4GameOver::onCreateMenu() {
     VoiceUtil::playEffect("common_ failure.mp3", false);
     engine::Point m = middle();
 
-    engine::Sprite* panel = engine::Sprite::createWithFrameName("bg.png");
+    engine::Sprite* panel = engine::Sprite::fromFrame("bg.png");
     panel->setPosition(m);
     everyactors->addChild(panel, 1);
     everyactors->setZOrder(1);
 
     engine::Point caption = m + engine::Point(100, 60);
-    engine::Sprite* text = engine::Sprite::createWithFrameName("text.png");
+    engine::Sprite* text = engine::Sprite::fromFrame("text.png");
     text->setPosition(caption);
     everyactors->addChild(text, 2);
 
-    engine::Sprite* figure = engine::Sprite::createWithFrameName("lose-cry-2.png");
+    engine::Sprite* figure = engine::Sprite::fromFrame("lose-cry-2.png");
     figure->setPosition(m + engine::Point(-170, 40));
     everyactors->addChild(figure, 2);
     figure->run(engine::Forever::create(

@@ -31,19 +31,19 @@ void ModalLayer4GameWin::onCreateMenu() {
     VoiceUtil::pauseAllEffect();
     VoiceUtil::playEffect("common_win.mp3", false);
     engine::Point m = middle();
-    float height = engine::Director::get()->getWinSize().height;
+    float height = engine::Director::get()->visibleSize().height;
 
-    engine::Sprite* panel = engine::Sprite::createWithFrameName("bg.png");
+    engine::Sprite* panel = engine::Sprite::fromFrame("bg.png");
     panel->setPosition(m);
     everyactors->addChild(panel, 1);
     everyactors->setZOrder(1);
 
     engine::Point caption = m + engine::Point(100, 70);
-    engine::Sprite* text = engine::Sprite::createWithFrameName("text.png");
+    engine::Sprite* text = engine::Sprite::fromFrame("text.png");
     text->setPosition(caption);
     everyactors->addChild(text, 2);
 
-    engine::Sprite* figure = engine::Sprite::createWithFrameName("win-1.png");
+    engine::Sprite* figure = engine::Sprite::fromFrame("win-1.png");
     figure->setPosition(-100, height / 2);
     everyactors->addChild(figure, 2);
     figure->run(engine::EaseBackOut::create(engine::MoveTo::create(1, m + engine::Point(-170, 0))));

@@ -17,7 +17,7 @@ GameScene* ModalLayer4Menu::level() const {
 
 void ModalLayer4Menu::onCreateMenu() {
     engine::Point m = middle();
-    engine::Sprite* panel = engine::Sprite::createWithFrameName("bg.png");
+    engine::Sprite* panel = engine::Sprite::fromFrame("bg.png");
     panel->setPosition(m);
     everyactors->addChild(panel, 1);
     everyactors->setZOrder(1);
@@ -33,7 +33,7 @@ void ModalLayer4Menu::onCreateMenu() {
                                            [this](engine::Node* sender) { cancelCallback(sender); });
     back->setPosition(70, 50);
 
-    engine::Sprite* speaker = engine::Sprite::createWithFrameName("pause-music.png");
+    engine::Sprite* speaker = engine::Sprite::fromFrame("pause-music.png");
     speaker->setPosition(m + engine::Point(200, 0));
     everyactors->addChild(speaker, 2);
 

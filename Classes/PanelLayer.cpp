@@ -42,7 +42,7 @@ void PanelLayer::onEnter() {
 }
 
 void PanelLayer::initLayer() {
-    engine::Size win = engine::Director::get()->getWinSize();
+    engine::Size win = engine::Director::get()->visibleSize();
     score = engine::Label::create(engine::Log::format("%d", GameConfig::shareConfig()->getScore()),
                                   "fzktjt.ttf", 50);
     score->setColor(TextColour);
@@ -79,14 +79,14 @@ void PanelLayer::initLayer() {
 }
 
 bool PanelLayer::isShowingMessage() const {
-    return messageNode->getChildByTag(MessageFrameTag) != nullptr;
+    return messageNode->childWithTag(MessageFrameTag) != nullptr;
 }
 
 void PanelLayer::showMessage(const char* text) {
     if (isShowingMessage() || !text) {
         return;
     }
-    engine::Sprite* frame = engine::Sprite::createWithFrameName("tip-2.png");
+    engine::Sprite* frame = engine::Sprite::fromFrame("tip-2.png");
     frame->setScaleX(1.3f);
     frame->setScaleY(1.9f);
     frame->setPosition(-100, 40);

@@ -93,7 +93,7 @@ void ShareLayer::addNetworkButtons() {
 }
 
 void ShareLayer::addPrompt() {
-    engine::Sprite* prompt = engine::Sprite::createWithFrameName("sharePrompt2.png");
+    engine::Sprite* prompt = engine::Sprite::fromFrame("sharePrompt2.png");
     prompt->setPosition(105, 100);
     addChild(prompt, PromptZ, PromptTag);
     prompt->run(engine::Sequence::create(engine::Delay::create(0.5f), engine::Blink::create(6, 10),
@@ -111,14 +111,14 @@ void ShareLayer::addShareButton() {
 }
 
 engine::MenuItem* ShareLayer::networkButton(int index) const {
-    engine::Node* menu = getChildByTag(NetworkMenuTag);
-    return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(FirstNetworkTag + index)) : nullptr;
+    engine::Node* menu = childWithTag(NetworkMenuTag);
+    return menu ? dynamic_cast<engine::MenuItem*>(menu->childWithTag(FirstNetworkTag + index)) : nullptr;
 }
 
 bool ShareLayer::fanMoving() const {
     for (int i = 0; i < NetworkCount; ++i) {
         engine::MenuItem* button = networkButton(i);
-        if (button && button->numberOfRunningActions() > 0) {
+        if (button && button->runningActionCount() > 0) {
             return true;
         }
     }
@@ -191,7 +191,7 @@ void ShareLayer::androidShare(const char* func) {
 
 void ShareLayer::screenShots() {
     Log::debug("截图：");
-    engine::Size win = Director::get()->getWinSize();
+    engine::Size win = Director::get()->visibleSize();
     engine::RenderTexture* target =
         engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) {

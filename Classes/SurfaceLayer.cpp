@@ -34,7 +34,7 @@ void SurfaceLayer::update(float) {
     std::string text = engine::Log::format("%s%d", change > 0 ? "+" : "", change);
     engine::Label* label = engine::Label::create(text, "fzktjt.ttf", 50);
     label->setColor({251, 200, 21});
-    label->setPosition(engine::Director::get()->getWinSize().width, 0);
+    label->setPosition(engine::Director::get()->visibleSize().width, 0);
     label->setScale(8);
     addChild(label, 1000);
     label->run(engine::Sequence::create(

@@ -28,12 +28,12 @@ Animation* twoFrameWalk() {
 // Staggered start times, so the sprites are spread over every step of their sequence.
 void fillScene(int sprites) {
     Director* director = Director::get();
-    director->runWithScene(Scene::create());
+    director->startWith(Scene::create());
     Animation* walk = twoFrameWalk();
     for (int i = 0; i < sprites; ++i) {
-        Sprite* sprite = Sprite::createWithFrame(walk->frames()[0].picture.get());
+        Sprite* sprite = Sprite::fromSpriteFrame(walk->frames()[0].picture.get());
         sprite->setPosition(static_cast<float>(i % 1340), static_cast<float>(i % 640));
-        director->getRunningScene()->addChild(sprite);
+        director->currentScene()->addChild(sprite);
         Action* loop = sprite->run(Forever::create(Sequence::create(
             MoveBy::create(0.5f, Point(20, 0)), RotateBy::create(0.25f, 90), Animate::create(walk))));
         loop->step(static_cast<float>(i % 97) * 0.01f);

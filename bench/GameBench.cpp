@@ -29,7 +29,7 @@ struct LaunchedGame {
         driver.frames(1);
     }
     GameScene* level() const {
-        return dynamic_cast<GameScene*>(engine::Director::get()->getRunningScene()->getChildren().front());
+        return dynamic_cast<GameScene*>(engine::Director::get()->currentScene()->getChildren().front());
     }
     engine::HeadlessDriver driver;
     RecordingHost host;
@@ -55,7 +55,7 @@ BENCHMARK(LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
 void BuildAndEnterLevel(benchmark::State& state) {
     LaunchedGame game(0);
     for (auto _ : state) {
-        engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(1));
+        engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(1));
         game.driver.frames(1);
     }
 }
@@ -66,11 +66,11 @@ void BuildAndEnterLevelFirstVisit(benchmark::State& state) {
     LaunchedGame game(0);
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(0));
+        engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(0));
         game.driver.frames(2);
         engine::TextureCache::shared().removeUnused();
         state.ResumeTiming();
-        engine::Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(1));
+        engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(1));
         game.driver.frames(1);
     }
 }

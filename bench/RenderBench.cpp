@@ -71,7 +71,7 @@ void engineSprites(benchmark::State& state) {
     SpriteFrame* frame = SpriteFrame::createWholeTexture(
         Texture::createFromPixels(SpriteSide, SpriteSide, spritePixels()), "ring");
     for (const SpriteLook& look : looks(count)) {
-        Sprite* sprite = Sprite::createWithFrame(frame);
+        Sprite* sprite = Sprite::fromSpriteFrame(frame);
         sprite->setPosition(look.x, SurfaceHeight - look.y);
         sprite->setRotation(look.rotation);
         sprite->setScale(look.scale);

@@ -44,7 +44,7 @@ bool GameSceneClickMe::initScene() {
 }
 
 engine::Sprite* GameSceneClickMe::addActor(const char* frame, Point position) {
-    engine::Sprite* sprite = engine::Sprite::createWithFrameName(frame);
+    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
     sprite->setPosition(position);
     getActors()->addChild(sprite, 0);
     return sprite;

@@ -59,17 +59,17 @@ bool GameSceneClickOnThe100Times::initScene() {
     VoiceUtil::playBackgroundMusic("hua-ji-you-xi-bei-jing.mp3", true);
     engine::Director::get()->audio().setMusicVolume(0.3f);
 
-    engine::Sprite* background = engine::Sprite::createWithFrameName("background.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("background.png");
     if (!background->getFrame()) {
         return false;
     }
     background->setPosition(middle());
     getActors()->addChild(background);
 
-    greenButton = engine::Sprite::createWithFrameName("button_01.png");
+    greenButton = engine::Sprite::fromFrame("button_01.png");
     greenButton->setPosition(middle() + Point(-168, -67));
     getActors()->addChild(greenButton);
-    redButton = engine::Sprite::createWithFrameName("button_03.png");
+    redButton = engine::Sprite::fromFrame("button_03.png");
     redButton->setPosition(middle() + Point(174, -67));
     getActors()->addChild(redButton);
 

@@ -48,7 +48,7 @@ void GameSceneShutdownPC::onExit() {
 }
 
 engine::Sprite* GameSceneShutdownPC::addActor(const char* frame, Point offset) {
-    engine::Sprite* sprite = engine::Sprite::createWithFrameName(frame);
+    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
     if (!sprite->getFrame()) {
         return nullptr;
     }

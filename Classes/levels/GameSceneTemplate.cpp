@@ -26,7 +26,7 @@ void GameSceneTemplate::onExit() {
 }
 
 bool GameSceneTemplate::initScene() {
-    engine::Sprite* background = engine::Sprite::createWithFrameName("background.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("background.png");
     background->setPosition(middle());
     getActors()->addChild(background);
     return true;

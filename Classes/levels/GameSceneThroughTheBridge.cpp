@@ -68,15 +68,15 @@ bool GameSceneThroughTheBridge::initScene() {
 }
 
 void GameSceneThroughTheBridge::addBackground() {
-    engine::Sprite* background = engine::Sprite::createWithFrameName("background.png");
+    engine::Sprite* background = engine::Sprite::fromFrame("background.png");
     background->setPosition(middle());
     getActors()->addChild(background, 0);
 }
 
 void GameSceneThroughTheBridge::addTanksAndHero() {
-    setTanks(engine::Sprite::createWithFrameName("tanks-no-hero.png"));
+    setTanks(engine::Sprite::fromFrame("tanks-no-hero.png"));
     tanks->setPosition(-tanks->getContentSize().width / 2, winSize().height / 2 + RoadOffset);
-    setHero(engine::Sprite::createWithFrameName("hero-car.png"));
+    setHero(engine::Sprite::fromFrame("hero-car.png"));
     // The hero first, so that he sits behind the tank's hull.
     getActors()->addChild(hero, 0);
     getActors()->addChild(tanks, 0);
@@ -85,7 +85,7 @@ void GameSceneThroughTheBridge::addTanksAndHero() {
 }
 
 void GameSceneThroughTheBridge::addBridge() {
-    setBridge(engine::Sprite::createWithFrameName("bridge-01.png"));
+    setBridge(engine::Sprite::fromFrame("bridge-01.png"));
     bridge->setPosition(middle() + Point(0, -204));
     getActors()->addChild(bridge, 0);
 }

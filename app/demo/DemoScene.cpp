@@ -17,11 +17,11 @@ using namespace engine;
 
 Scene* DemoScene::create() {
     FrameCache::shared().addSheet(Sheet);
-    Size win = Director::get()->getWinSize();
+    Size win = Director::get()->visibleSize();
     Scene* scene = Scene::create();
     scene->addChild(ColorLayer::create({40, 120, 160, 255}), 0);
 
-    Sprite* dancer = Sprite::createWithFrameName("win-1.png");
+    Sprite* dancer = Sprite::fromFrame("win-1.png");
     dancer->setPosition(win.width / 4, win.height / 2);
     Animation* dance = Animation::create(0.08f, 1);
     for (const char* frame : {"win-2.png", "win-3.png", "win-4.png", "win-5.png", "win-6.png", "win-7.png"}) {

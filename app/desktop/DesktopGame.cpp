@@ -111,7 +111,7 @@ int DesktopGame::run() {
     {
         GameSession session(&host, options_.level);
         if (options_.demo) {
-            director->runWithScene(DemoScene::create());
+            director->startWith(DemoScene::create());
         } else {
             session.launch();
         }
@@ -195,7 +195,7 @@ int DesktopGame::run() {
                 director->queueAcceleration(tiltFromKeys(director->totalTime()));
             }
             director->drawFrame(static_cast<float>(dt));
-            waitForNextFrame(current, director->isAnimating() ? director->getAnimationInterval() : 1.0 / 60);
+            waitForNextFrame(current, director->framesRunning() ? director->frameInterval() : 1.0 / 60);
         }
     }
     director->reset(false);

@@ -273,6 +273,6 @@ bool HeadlessRunner::runCommand(const std::vector<std::string>& words, const std
 }
 
 void HeadlessRunner::dump() {
-    engine::Scene* scene = Director::get()->getRunningScene();
+    engine::Scene* scene = Director::get()->currentScene();
     log_.write("tree", "\"root\":" + (scene ? nodeJson(scene) : std::string("null")));
 }

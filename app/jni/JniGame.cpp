@@ -120,7 +120,7 @@ void JniGame::launch(int widthPixels, int heightPixels) {
 
 float JniGame::frameTime(float dt) const {
     if (!(dt > 0) || !std::isfinite(dt)) {
-        return static_cast<float>(Director::get()->getAnimationInterval());
+        return static_cast<float>(Director::get()->frameInterval());
     }
     return std::min(dt, LongestFrame);
 }

@@ -28,7 +28,7 @@ TEST_F(SequenceTest, CarriesLeftOverTimeIntoTheNextStepWithinTheFrame) {
         frames(1, 0.1f);
         EXPECT_NEAR(node->getPositionX(), x, 1e-3) << "at " << Director::get()->totalTime() << " s";
     }
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_F(SequenceTest, OneLongFrameRunsEveryStepInOrder) {
@@ -63,7 +63,7 @@ TEST_F(RepeatTest, RunsItsActionTheGivenNumberOfTimes) {
     frames(20, 0.05f);
     EXPECT_EQ(calls, 3);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_F(RepeatTest, EveryPassRunsEvenWithinOneLongFrame) {
@@ -91,7 +91,7 @@ TEST_F(ForeverTest, NeverEndsAndKeepsItsPhase) {
         frames(1, 0.3f);
         ASSERT_NEAR(node->getPositionX(), 30.0f * static_cast<float>(i), 1e-2) << "frame " << i;
     }
-    EXPECT_EQ(node->numberOfRunningActions(), 1);
+    EXPECT_EQ(node->runningActionCount(), 1);
 }
 
 TEST_F(ForeverTest, CallsBackOncePerPass) {

@@ -18,18 +18,18 @@ TEST_F(ActionTagTest, ATaggedActionIsFoundAndStoppedByItsTag) {
     Action* move = node->run(MoveBy::create(1, Point(100, 0)));
     move->setTag(7);
     node->run(RotateBy::create(2, 90))->setTag(8);
-    EXPECT_EQ(node->getActionByTag(7), move);
-    EXPECT_EQ(node->numberOfRunningActions(), 2);
+    EXPECT_EQ(node->actionWithTag(7), move);
+    EXPECT_EQ(node->runningActionCount(), 2);
     frames(30);
     node->stopActionByTag(7);
-    EXPECT_EQ(node->getActionByTag(7), nullptr);
-    EXPECT_NE(node->getActionByTag(8), nullptr);
-    EXPECT_EQ(node->numberOfRunningActions(), 1);
+    EXPECT_EQ(node->actionWithTag(7), nullptr);
+    EXPECT_NE(node->actionWithTag(8), nullptr);
+    EXPECT_EQ(node->runningActionCount(), 1);
     frames(30);
     EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
     EXPECT_NEAR(node->getRotation(), 45, 1e-3);
     frames(60);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 using RerunTest = ActionTestScene;
@@ -44,7 +44,7 @@ TEST_F(RerunTest, AStoppedMoveRunAgainMovesItsFullDistanceFromWhereTheNodeIs) {
     node->run(move);
     frames(60);
     EXPECT_NEAR(node->getPositionX(), 150, 1e-3);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_F(RerunTest, AStoppedSequenceRunAgainStartsFromItsFirstStep) {
@@ -120,7 +120,7 @@ TEST_F(CallBackTest, AnInstantActionRunsOnceAndIsDone) {
     node->run(Together::create(Call::create([&] { ++calls; }), Delay::create(0.5f)));
     frames(60);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_F(CallBackTest, ACallBackThatStopsEveryActionOfItsNodeEndsTheRestAtOnce) {
@@ -133,7 +133,7 @@ TEST_F(CallBackTest, ACallBackThatStopsEveryActionOfItsNodeEndsTheRestAtOnce) {
     frames(60);
     EXPECT_EQ(node->getPosition(), Point(10, 0));
     EXPECT_EQ(node->getRotation(), rotation);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_F(CallBackTest, ACallBackMayStopItsNodeAndRunSomethingNew) {
@@ -177,8 +177,8 @@ TEST_F(RemoveSelfTest, RemovesTheNodeAndCleansUpItsActionsTimersAndChildren) {
     frames(20);
     EXPECT_EQ(kept->getParent(), nullptr);
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
-    EXPECT_EQ(kept->numberOfRunningActions(), 0);
-    EXPECT_EQ(child->numberOfRunningActions(), 0);
+    EXPECT_EQ(kept->runningActionCount(), 0);
+    EXPECT_EQ(child->runningActionCount(), 0);
     EXPECT_FALSE(kept->isScheduled("tick"));
 }
 
@@ -188,7 +188,7 @@ TEST_F(RemoveSelfTest, WithoutCleanUpTheActionsWaitForTheNodeToComeBack) {
     RefPtr<Node> kept = node;
     frames(60);
     EXPECT_EQ(kept->getParent(), nullptr);
-    EXPECT_EQ(kept->numberOfRunningActions(), 1);
+    EXPECT_EQ(kept->runningActionCount(), 1);
     float x = kept->getPositionX();
     scene()->addChild(kept);
     frames(30);

@@ -15,7 +15,7 @@ protected:
     static constexpr float frame = 1.0f / 60;
 
     void SetUp() override {
-        engine::Director::get()->runWithScene(engine::Scene::create());
+        engine::Director::get()->startWith(engine::Scene::create());
         node = engine::Node::create();
         scene()->addChild(node);
     }
@@ -25,7 +25,7 @@ protected:
         engine::Director::get()->reset();
     }
 
-    engine::Scene* scene() const { return engine::Director::get()->getRunningScene(); }
+    engine::Scene* scene() const { return engine::Director::get()->currentScene(); }
 
     void frames(int count, float dt = frame) {
         for (int i = 0; i < count; ++i) {

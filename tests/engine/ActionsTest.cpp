@@ -146,7 +146,7 @@ TEST_P(ActionEnd, EndsExactlyOnItsEndValueWithAnOvershootingStep) {
     node->run(c.make());
     frames(4, 0.3f);
     c.expectEnd(*node);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_P(ActionEnd, EndsExactlyOnItsSixtiethFrameOfASecond) {
@@ -155,7 +155,7 @@ TEST_P(ActionEnd, EndsExactlyOnItsSixtiethFrameOfASecond) {
     node->run(c.make());
     frames(60);
     c.expectEnd(*node);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ActionEnd, ::testing::ValuesIn(endCases),
@@ -246,7 +246,7 @@ TEST_F(JumpTest, SixJumpsInPlaceReachTheirHeightAndEndWhereTheyBegan) {
     EXPECT_GE(lowest, 100 - 1e-3);
     EXPECT_EQ(landings, 6);
     EXPECT_EQ(node->getPosition(), Point(100, 100));
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 TEST_F(JumpTest, AJumpAddsUpWithAMove) {
@@ -312,5 +312,5 @@ TEST_F(BadInputTest, AbsurdValuesActSoundlyAndSayOnceWhy) {
     EXPECT_EQ(node->getRotation(), 0);
     EXPECT_TRUE(node->isVisible());
     EXPECT_EQ(node->getScale(), 2);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }

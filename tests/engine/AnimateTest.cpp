@@ -17,7 +17,7 @@ class AnimateTest : public ActionTestScene {
 protected:
     void SetUp() override {
         ActionTestScene::SetUp();
-        sprite = Sprite::createWithFrame(picture("standing"));
+        sprite = Sprite::fromSpriteFrame(picture("standing"));
         scene()->addChild(sprite);
     }
 
@@ -66,7 +66,7 @@ TEST_F(AnimateTest, ShowsEachFrameForItsUnitsOfTheDelayUnitAndKeepsTheLast) {
     EXPECT_FLOAT_EQ(animate->getDuration(), 0.4f);
     sprite->run(animate);
     EXPECT_EQ(film(24), repeated("a", 5) + repeated("b", 12) + repeated("c", 7));
-    EXPECT_EQ(sprite->numberOfRunningActions(), 0);
+    EXPECT_EQ(sprite->runningActionCount(), 0);
     frames(30);
     EXPECT_EQ(shown(), "c");
 }
@@ -76,7 +76,7 @@ TEST_F(AnimateTest, PlaysEveryPassOfALoopingAnimation) {
     std::vector<std::string> pass = repeated("a", 6) + repeated("b", 6);
     std::vector<std::string> firstPass(pass.begin() + 1, pass.end());
     EXPECT_EQ(film(36), firstPass + pass + pass + std::vector<std::string>{"b"});
-    EXPECT_EQ(sprite->numberOfRunningActions(), 0);
+    EXPECT_EQ(sprite->runningActionCount(), 0);
 }
 
 TEST_F(AnimateTest, ForeverKeepsCyclingInStep) {
@@ -86,7 +86,7 @@ TEST_F(AnimateTest, ForeverKeepsCyclingInStep) {
     EXPECT_EQ(shown(), "b");
     frames(6);
     EXPECT_EQ(shown(), "a");
-    EXPECT_EQ(sprite->numberOfRunningActions(), 1);
+    EXPECT_EQ(sprite->runningActionCount(), 1);
 }
 
 TEST_F(AnimateTest, ANullFrameShowsAnEmptyPicture) {
@@ -118,5 +118,5 @@ TEST_F(AnimateTest, OnANodeThatIsNoSpriteItDoesNothingAndSaysSo) {
     node->run(Animate::create(animationOf({{"a", 1}}, 0.1f, 1)));
     frames(10);
     EXPECT_EQ(logged.size(), 1u);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }

@@ -58,7 +58,7 @@ TEST_P(EasingCurve, ShapesTheProgressAndEndsExactly) {
     EXPECT_NEAR(node->getPositionX(), GetParam().atHalf, 1e-3);
     frames(30);
     EXPECT_EQ(node->getPositionX(), 100);
-    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    EXPECT_EQ(node->runningActionCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCurve, EasingCurve, ::testing::ValuesIn(curveCases),

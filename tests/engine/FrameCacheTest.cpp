@@ -64,7 +64,7 @@ protected:
     }
 
     Sprite* spriteAt(const std::string& frame, Point position) {
-        Sprite* sprite = Sprite::createWithFrameName(frame);
+        Sprite* sprite = Sprite::fromFrame(frame);
         sprite->setPosition(position);
         scene_->addChild(sprite);
         return sprite;
@@ -211,8 +211,8 @@ TEST_F(FrameCacheTest, MissingFrameOrImageGivesAnEmptySpriteAndOneLineEach) {
     PlatformLogRecorder log;
     Sprite* noFrame = spriteAt("ghost.png", {100, 100});
     Sprite* again = spriteAt("ghost.png", {100, 100});
-    Sprite* noImage = Sprite::createWithImage("ghost_image.png");
-    Sprite::createWithImage("ghost_image.png");
+    Sprite* noImage = Sprite::fromImage("ghost_image.png");
+    Sprite::fromImage("ghost_image.png");
     scene_->addChild(noImage);
     for (Sprite* sprite : {noFrame, again, noImage}) {
         EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
@@ -227,7 +227,7 @@ TEST_F(FrameCacheTest, MissingFrameOrImageGivesAnEmptySpriteAndOneLineEach) {
 TEST_F(FrameCacheTest, DamagedImageIsAnEmptySpriteNotACrash) {
     writeText(resource("broken.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "not really");
     PlatformLogRecorder log;
-    Sprite* sprite = Sprite::createWithImage("broken.png");
+    Sprite* sprite = Sprite::fromImage("broken.png");
     EXPECT_EQ(sprite->texture(), nullptr);
     EXPECT_EQ(log.problems().size(), 1u);
 }
@@ -237,7 +237,7 @@ TEST_F(FrameCacheTest, RemoveUnusedDropsOnlyTexturesNothingElseHolds) {
     ASSERT_TRUE(FrameCache::shared().addSheet("sheet.plist"));
     Texture* loose = TextureCache::shared().get("loose.png");
     EXPECT_EQ(TextureCache::shared().get("loose.png"), loose);
-    Sprite* user = Sprite::createWithImage("loose.png");
+    Sprite* user = Sprite::fromImage("loose.png");
     scene_->addChild(user);
     AutoreleasePool::shared().drain();
 

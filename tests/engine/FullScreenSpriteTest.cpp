@@ -29,7 +29,7 @@ protected:
 
 TEST_P(FullScreenSpriteTest, EveryQuarterOfABackgroundLandsWhereItBelongs) {
     const FullScreenCase& c = GetParam();
-    Sprite* background = Sprite::createWithFrame(
+    Sprite* background = Sprite::fromSpriteFrame(
         SpriteFrame::createWholeTexture(quadrantTexture(c.textureWidth, c.textureHeight), "background"));
     background->setScale(c.scale);
     background->setPosition(Width / 2.0f, Height / 2.0f);

@@ -202,7 +202,7 @@ TEST_F(LabelTest, ColourAndOpacityTintTheDrawnText) {
     auto renderer = SdlRenderer::createOffscreen(SurfaceWidth, SurfaceHeight);
     Director::get()->setRenderer(renderer.get());
     Scene* scene = Scene::create();
-    Director::get()->runWithScene(scene);
+    Director::get()->startWith(scene);
     Label* label = Label::create("█", "Arial", 40);
     label->setPosition(100, 100);
     label->setColor({255, 0, 0});

@@ -23,8 +23,8 @@ struct Recorder : Node {
         Node::onEnter();
         log->push_back("enter " + name);
     }
-    void onEnterFinished() override {
-        Node::onEnterFinished();
+    void afterEnter() override {
+        Node::afterEnter();
         log->push_back("finished " + name);
     }
     void onExit() override {
@@ -55,7 +55,7 @@ TEST_F(NodeTest, ChildrenDrawInZOrderThenInsertionOrder) {
     parent->addChild(Node::create(), 5, 3);
     parent->addChild(Node::create(), 0, 4);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 1, 3}));
-    parent->reorderChild(parent->getChildByTag(1), 5);
+    parent->reorderChild(parent->childWithTag(1), 5);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 3, 1}));
 }
 
@@ -66,10 +66,10 @@ TEST_F(NodeTest, WorldConversionFollowsParentsTransforms) {
     Node* child = Node::create();
     child->setPosition(10, 5);
     parent->addChild(child);
-    Point world = child->convertToWorldSpace({0, 0});
+    Point world = child->toWorld({0, 0});
     EXPECT_FLOAT_EQ(world.x, 120);
     EXPECT_FLOAT_EQ(world.y, 60);
-    Point back = child->convertToNodeSpace(world);
+    Point back = child->toLocal(world);
     EXPECT_NEAR(back.x, 0, 1e-4);
     EXPECT_NEAR(back.y, 0, 1e-4);
 }
@@ -78,7 +78,7 @@ TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
     Node* node = Node::create();
     node->setRotation(90);
     // With y up, clockwise turns the x axis to point down.
-    Point tip = node->convertToWorldSpace({10, 0});
+    Point tip = node->toWorld({10, 0});
     EXPECT_NEAR(tip.x, 0, 1e-4);
     EXPECT_NEAR(tip.y, -10, 1e-4);
 }
@@ -88,7 +88,7 @@ TEST_F(NodeTest, AnchorPlacesContentAroundPosition) {
     node->setContentSize({100, 40});
     node->setAnchorPoint({0.5f, 0.5f});
     node->setPosition(200, 100);
-    Point corner = node->convertToWorldSpace({0, 0});
+    Point corner = node->toWorld({0, 0});
     EXPECT_FLOAT_EQ(corner.x, 150);
     EXPECT_FLOAT_EQ(corner.y, 80);
 }
@@ -99,7 +99,7 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeInOrder) {
     Recorder* parent = Recorder::make(log, "parent");
     parent->addChild(Recorder::make(log, "child"));
     scene->addChild(parent);
-    Director::get()->runWithScene(scene);
+    Director::get()->startWith(scene);
     EXPECT_EQ(log,
               (std::vector<std::string>{"enter child", "enter parent", "finished child", "finished parent"}));
     log.clear();
@@ -115,7 +115,7 @@ TEST_F(NodeTest, RemovingWithCleanupStopsTimers) {
     Scene* scene = Scene::create();
     Node* node = Node::create();
     scene->addChild(node);
-    Director::get()->runWithScene(scene);
+    Director::get()->startWith(scene);
     int ticks = 0;
     node->schedule("tick", [&](float) { ++ticks; });
     RefPtr<Node> kept(node);
@@ -128,7 +128,7 @@ TEST_F(NodeTest, RemovingWithCleanupStopsTimers) {
 }
 
 TEST_F(NodeTest, SceneReplacedAThousandTimesLeavesNoObjectBehind) {
-    Director::get()->runWithScene(Scene::create());
+    Director::get()->startWith(Scene::create());
     Director::get()->drawFrame(1 / 60.f);
     long before = Ref::liveCount();
     for (int i = 0; i < 1000; ++i) {
@@ -140,10 +140,10 @@ TEST_F(NodeTest, SceneReplacedAThousandTimesLeavesNoObjectBehind) {
         layer->schedule(
             "tick", [](float) {}, 0.1f);
         scene->addChild(layer);
-        Director::get()->replaceScene(scene);
+        Director::get()->switchTo(scene);
         Director::get()->drawFrame(1 / 60.f);
     }
-    Director::get()->replaceScene(Scene::create());
+    Director::get()->switchTo(Scene::create());
     Director::get()->drawFrame(1 / 60.f);
     EXPECT_EQ(Ref::liveCount(), before);
 }

@@ -185,7 +185,7 @@ protected:
         ASSERT_NE(renderer_, nullptr);
         engine::Director::get()->setRenderer(renderer_.get());
         scene_ = engine::Scene::create();
-        engine::Director::get()->runWithScene(scene_);
+        engine::Director::get()->startWith(scene_);
     }
 
     // One design point per pixel: the surface is as tall as the design.

@@ -29,14 +29,14 @@ protected:
 
     Sprite* quadrantSprite(Point position) {
         Sprite* sprite =
-            Sprite::createWithFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q"));
+            Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q"));
         sprite->setPosition(position);
         scene_->addChild(sprite);
         return sprite;
     }
 
     Sprite* solidSprite(Color4 color, Size size, Point position, int z = 0) {
-        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(
+        Sprite* sprite = Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(
             solidTexture(static_cast<int>(size.width), static_cast<int>(size.height), color), "solid"));
         sprite->setPosition(position);
         scene_->addChild(sprite, z);
@@ -98,14 +98,14 @@ TEST_F(RenderTest, SpriteTransformPutsEachQuarterOfThePictureWhereItBelongs) {
 
 TEST_F(RenderTest, ChildrenFollowEveryAncestorsTransformButNotItsMirroring) {
     Sprite* parent =
-        Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(4, 4, Yellow), "y"));
+        Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(solidTexture(4, 4, Yellow), "y"));
     parent->setAnchorPoint({0, 0});
     parent->setPosition(100, 100);
     parent->setScale(2);
     parent->setRotation(90);
     parent->setFlipX(true);
     scene_->addChild(parent);
-    Sprite* child = Sprite::createWithFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q"));
+    Sprite* child = Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q"));
     child->setPosition(10, 0);
     parent->addChild(child);
     // Turned clockwise, the parent's x axis points down: the child's centre lands 2 × 10 points below it,
@@ -156,7 +156,7 @@ TEST_F(RenderTest, DrawsByZOrderThenByInsertion) {
 TEST_F(RenderTest, NegativeZChildrenGoUnderTheirParentAndTheRestOver) {
     Sprite* parent = solidSprite(Red, {20, 20}, {100, 100});
     Sprite* under =
-        Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(40, 40, Green), "g"));
+        Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(solidTexture(40, 40, Green), "g"));
     under->setPosition(10, 10);
     parent->addChild(under, -1);
     Picture picture = draw();
@@ -169,7 +169,7 @@ TEST_F(RenderTest, NegativeZChildrenGoUnderTheirParentAndTheRestOver) {
 TEST_F(RenderTest, InvisibleNodeHidesItsWholeSubtree) {
     Node* group = Node::create();
     scene_->addChild(group);
-    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(20, 20, Red), "r"));
+    Sprite* sprite = Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(solidTexture(20, 20, Red), "r"));
     sprite->setPosition(100, 100);
     group->addChild(sprite);
     group->setVisible(false);
@@ -189,7 +189,7 @@ TEST_F(RenderTest, ColorLayerFillsItsSizeAndItsOpacityIsItsAlpha) {
     EXPECT_TRUE(near(opaque.atPoint(15, 52), Black));
     layer->setOpacity(128);
     EXPECT_TRUE(near(draw().atPoint(15, 25), {0, 0, 128, 255}));
-    EXPECT_EQ(ColorLayer::create({1, 2, 3, 4})->getContentSize(), Director::get()->getVisibleSize());
+    EXPECT_EQ(ColorLayer::create({1, 2, 3, 4})->getContentSize(), Director::get()->visibleSize());
 }
 
 TEST_F(RenderTest, ClipsIntersectAndPoppingRestoresTheOuterOne) {
@@ -239,7 +239,7 @@ TEST_F(RenderTest, ConsecutiveTrianglesOfOneTextureGoOutInOneCall) {
     Texture* b = solidTexture(8, 8, Green);
     // Turned sprites take the triangle path; upright ones are blitted one by one.
     auto turned = [&](Texture* texture) {
-        Sprite* sprite = Sprite::createWithFrame(SpriteFrame::createWholeTexture(texture, "t"));
+        Sprite* sprite = Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(texture, "t"));
         sprite->setPosition(50, 50);
         sprite->setRotation(30);
         scene_->addChild(sprite);
@@ -331,12 +331,12 @@ TEST_F(RenderTest, SpriteBatchTakesOnlySpritesOfItsTexture) {
     SpriteBatch* batch = SpriteBatch::create("batch.png");
     scene_->addChild(batch);
     PlatformLogRecorder log;
-    Sprite* own = Sprite::createWithImage("batch.png");
+    Sprite* own = Sprite::fromImage("batch.png");
     own->setPosition(50, 50);
     batch->addChild(own);
-    batch->addChild(Sprite::createWithImage("other.png"));
+    batch->addChild(Sprite::fromImage("other.png"));
     batch->addChild(Node::create());
-    batch->addChild(Sprite::createWithFrameName("missing.png"));
+    batch->addChild(Sprite::fromFrame("missing.png"));
     EXPECT_EQ(log.problems().size(), 3u); // other texture, not a sprite, missing frame
     EXPECT_EQ(batch->getChildrenCount(), 2u);
     EXPECT_EQ(batch->getChildren().front(), own);
@@ -345,7 +345,7 @@ TEST_F(RenderTest, SpriteBatchTakesOnlySpritesOfItsTexture) {
 
 TEST_F(RenderTest, DescribesAddTheFrameAndTheText) {
     Sprite* sprite =
-        Sprite::createWithFrame(SpriteFrame::createWholeTexture(solidTexture(2, 2, Red), "hero.png"));
+        Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(solidTexture(2, 2, Red), "hero.png"));
     NodeWriter spriteOut;
     sprite->describe(spriteOut);
     EXPECT_NE(spriteOut.json().find("\"frame\":\"hero.png\""), std::string::npos) << spriteOut.json();
@@ -368,7 +368,7 @@ TEST(SdlRendererWindow, DrawsInAWindowToo) {
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->width(), 320);
         RefPtr<Sprite> sprite(
-            Sprite::createWithFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q")));
+            Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(quadrantTexture(20, 20), "q")));
         sprite->setPosition(100, 100);
         sprite->setRotation(90);
         renderer->beginFrame();

@@ -74,7 +74,7 @@ TEST_F(RenderTextureTest, KeepsWhatWasDrawnUntilCleared) {
 TEST_F(RenderTextureTest, DrawsTheRunningScene) {
     Scene* scene = Scene::create();
     scene->addChild(redSquare());
-    Director::get()->runWithScene(scene);
+    Director::get()->startWith(scene);
     RenderTexture* target = RenderTexture::create(32, 32);
     target->drawRunningScene();
     EXPECT_TRUE(near(Picture(32, 32, target->readPixels()).atPoint(5, 7), Red));

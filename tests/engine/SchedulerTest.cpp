@@ -13,7 +13,7 @@ protected:
         scene = Scene::create();
         node = Node::create();
         scene->addChild(node);
-        Director::get()->runWithScene(scene);
+        Director::get()->startWith(scene);
     }
     void TearDown() override { Director::get()->reset(); }
     void frames(int n) {
@@ -74,10 +74,10 @@ TEST_F(SchedulerTest, PausedDirectorRunsNothingButFramesGoOn) {
 TEST_F(SchedulerTest, StoppedAnimationRunsNoFrames) {
     int ticks = 0;
     node->schedule("tick", [&](float) { ++ticks; });
-    Director::get()->stopAnimation();
+    Director::get()->stopFrames();
     frames(5);
     EXPECT_EQ(Director::get()->frameCount(), 0);
-    Director::get()->startAnimation();
+    Director::get()->startFrames();
     frames(1);
     EXPECT_EQ(ticks, 1);
 }
@@ -112,9 +112,9 @@ TEST_F(SchedulerTest, NodesOutsideTheRunningSceneWait) {
 TEST_F(SchedulerTest, ReplacementHappensAtTheFramePointNotInsideTheHandler) {
     Scene* next = Scene::create();
     node->schedule("swap", [&](float) {
-        Director::get()->replaceScene(next);
-        EXPECT_EQ(Director::get()->getRunningScene(), scene);
+        Director::get()->switchTo(next);
+        EXPECT_EQ(Director::get()->currentScene(), scene);
     });
     frames(1);
-    EXPECT_EQ(Director::get()->getRunningScene(), next);
+    EXPECT_EQ(Director::get()->currentScene(), next);
 }

@@ -30,7 +30,7 @@ constexpr Point InView{300, 200};
 class RecordingListener : public ScrollViewListener {
 public:
     void scrollViewDidScroll(ScrollView* view) override { offsets.push_back(view->getContentOffset()); }
-    void scrollViewDidZoom(ScrollView* view) override { zooms.push_back(view->getZoomScale()); }
+    void scrollViewDidZoom(ScrollView* view) override { zooms.push_back(view->zoom()); }
 
     std::vector<Point> offsets;
     std::vector<float> zooms;
@@ -39,17 +39,17 @@ public:
 class ScrollViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::get()->runWithScene(Scene::create());
+        Director::get()->startWith(Scene::create());
         view = ScrollView::create(ViewSize);
         view->setPosition(ViewOrigin);
         view->setContainerSize(ContainerSize);
-        view->setDelegate(&listener);
+        view->setListener(&listener);
         scene()->addChild(view);
     }
 
     void TearDown() override { Director::get()->reset(); }
 
-    Scene* scene() const { return Director::get()->getRunningScene(); }
+    Scene* scene() const { return Director::get()->currentScene(); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -124,7 +124,7 @@ TEST_F(ScrollViewTest, ListenerHearsEachChangeOfTheOffsetAndNothingElse) {
 
 TEST_F(ScrollViewTest, AnimatedOffsetEndsExactlyOnTargetAfterItsDurationReportingEveryFrame) {
     const Point target{-733.3f, -123.7f};
-    view->setContentOffsetInDuration(target, 0.5f);
+    view->scrollToOffset(target, 0.5f);
     frames(29);
     EXPECT_NE(view->getContentOffset(), target);
     EXPECT_TRUE(view->isAnimatingOffset());
@@ -138,7 +138,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsExactlyOnTargetAfterItsDurationReportin
 }
 
 TEST_F(ScrollViewTest, ImmediateOffsetReplacesARunningAnimation) {
-    view->setContentOffsetInDuration({-600, 0}, 1.0f);
+    view->scrollToOffset({-600, 0}, 1.0f);
     frames(10);
     view->setContentOffset({-50, -60});
     frames(60);
@@ -265,7 +265,7 @@ TEST_F(ScrollViewTest, TouchesGoOnToHandlersBehindUnlessTheViewSwallows) {
     press(InView);
     release(InView);
     EXPECT_EQ(behind->began, 1);
-    view->setTouchPriority(2);
+    view->setTouchOrder(2);
     press(InView);
     release(InView);
     EXPECT_EQ(behind->began, 2) << "a handler of lower priority is asked first";
@@ -274,7 +274,7 @@ TEST_F(ScrollViewTest, TouchesGoOnToHandlersBehindUnlessTheViewSwallows) {
 TEST_F(ScrollViewTest, OffsetRangeFollowsContainerSizeAndZoom) {
     EXPECT_EQ(view->minContainerOffset(), Point(-800, -600));
     EXPECT_EQ(view->maxContainerOffset(), Point(0, 0));
-    view->setZoomScale(2);
+    view->setZoom(2);
     EXPECT_EQ(view->minContainerOffset(), Point(-2000, -1500));
     view->setContainerSize({100, 100});
     EXPECT_EQ(view->minContainerOffset(), Point(0, 0)) << "content smaller than the view does not scroll";
@@ -282,7 +282,7 @@ TEST_F(ScrollViewTest, OffsetRangeFollowsContainerSizeAndZoom) {
 }
 
 TEST_F(ScrollViewTest, NonBounceableViewHoldsTheContentAtItsBounds) {
-    view->setBounceable(false);
+    view->setBounces(false);
     view->setDirection(ScrollDirection::Both);
     press(InView);
     move(InView + Point(50, 50));
@@ -331,7 +331,7 @@ TEST_F(ScrollViewTest, ThrownContentFliesAtMostAQuarterOfTheViewPastItsBound) {
 }
 
 TEST_F(ScrollViewTest, NonBounceableThrownContentStopsAtItsBound) {
-    view->setBounceable(false);
+    view->setBounces(false);
     view->setDirection(ScrollDirection::Horizontal);
     view->setContentOffset({-700, 0});
     swipe(InView, {-30, 0}, 3);
@@ -351,7 +351,7 @@ public:
         ScrollView::onTouchEnded(touch);
         offsetAtRelease = getContentOffset();
         unscheduleAll();
-        setContentOffsetInDuration({-1340, 0}, 0.25f);
+        scrollToOffset({-1340, 0}, 0.25f);
     }
     Point offsetAtRelease;
 };
@@ -361,7 +361,7 @@ TEST_F(ScrollViewTest, ASubclassCanReplaceTheInertiaWithItsOwnAnimation) {
     ASSERT_TRUE(snapping->init());
     snapping->autorelease();
     snapping->setDirection(ScrollDirection::Horizontal);
-    snapping->setContainerSize(Director::get()->getVisibleSize());
+    snapping->setContainerSize(Director::get()->visibleSize());
     view->removeFromParent();
     scene()->addChild(snapping);
     press({700, 300});
@@ -387,18 +387,18 @@ TEST_F(ScrollViewTest, ATapNeverMovesTheContent) {
 TEST_F(ScrollViewTest, UnusableValuesAreIgnoredWithALogLine) {
     PlatformLogRecorder log;
     view->setContentOffset(Middle);
-    view->setContentOffsetInDuration({std::nanf(""), 0}, 1);
-    view->setContentOffsetInDuration({0, 0}, std::numeric_limits<float>::infinity());
-    view->setZoomScale(0);
+    view->scrollToOffset({std::nanf(""), 0}, 1);
+    view->scrollToOffset({0, 0}, std::numeric_limits<float>::infinity());
+    view->setZoom(0);
     view->setViewSize({-5, 10});
     view->setContainer(nullptr);
     frames(2);
     EXPECT_EQ(log.problems().size(), 5u);
     EXPECT_EQ(view->getContentOffset(), Middle);
-    EXPECT_EQ(view->getZoomScale(), 1);
+    EXPECT_EQ(view->zoom(), 1);
     EXPECT_EQ(view->getViewSize(), ViewSize);
     EXPECT_NE(view->getContainer(), nullptr);
-    view->setContentOffsetInDuration({-10, -10}, -1);
+    view->scrollToOffset({-10, -10}, -1);
     EXPECT_EQ(view->getContentOffset(), Point(-10, -10)) << "no time left: moved at once";
 }
 

@@ -75,7 +75,7 @@ protected:
         std::filesystem::create_directories(resource("maps"));
         writeText(resource(kMapFile), kMap);
         ASSERT_TRUE(writePng(resource("maps/tiles.png"), 36, 36, tilesetPixel));
-        Director::get()->runWithScene(Scene::create());
+        Director::get()->startWith(Scene::create());
     }
 
     Picture drawMapAt(TiledMap* map, Point position) {
@@ -83,7 +83,7 @@ protected:
         EXPECT_NE(renderer, nullptr);
         Director::get()->setRenderer(renderer.get());
         map->setPosition(position);
-        Director::get()->getRunningScene()->addChild(map);
+        Director::get()->currentScene()->addChild(map);
         Director::get()->drawFrame(1.0f / 60);
         Picture picture(*renderer);
         Director::get()->setRenderer(nullptr);

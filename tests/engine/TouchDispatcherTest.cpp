@@ -35,7 +35,7 @@ class TouchDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene = Scene::create();
-        Director::get()->runWithScene(scene);
+        Director::get()->startWith(scene);
     }
     void TearDown() override { Director::get()->reset(); }
     Handler* add(const std::string& name, int priority, bool swallows, bool claims = true) {
@@ -131,8 +131,8 @@ TEST(DesignResolution, FixedHeightFollowsTheSurfaceAspect) {
     Director* director = Director::get();
     director->setSurfaceSize(1920, 1080);
     director->setDesignResolution(1340, 640);
-    EXPECT_FLOAT_EQ(director->getVisibleSize().height, 640);
-    EXPECT_NEAR(director->getVisibleSize().width, 1137.78, 0.01);
+    EXPECT_FLOAT_EQ(director->visibleSize().height, 640);
+    EXPECT_NEAR(director->visibleSize().width, 1137.78, 0.01);
     Point p = director->pixelsToDesign(0, 1080);
     EXPECT_FLOAT_EQ(p.y, 0);
     director->setSurfaceSize(1340, 640);

@@ -15,9 +15,9 @@ class BackgroundTest : public GameFixture {};
 TEST_F(BackgroundTest, ComingBackWithSoundOnResumesEverything) {
     launch(0);
     session->application().onBackground();
-    EXPECT_FALSE(Director::get()->isAnimating());
+    EXPECT_FALSE(Director::get()->framesRunning());
     session->application().onForeground();
-    EXPECT_TRUE(Director::get()->isAnimating());
+    EXPECT_TRUE(Director::get()->framesRunning());
     EXPECT_FALSE(Director::get()->isPaused());
     EXPECT_FALSE(GameConfig::shareConfig()->getIsMute4Effect());
 }

@@ -25,7 +25,7 @@ Pixel pixelAt(SDL_Surface* surface, int x, int y) {
 
 TEST(DemoScene, ScreenshotShowsTheColourLayerTheFigureTheLabelAndTheButton) {
     engine::HeadlessDriver driver;
-    engine::Director::get()->runWithScene(DemoScene::create());
+    engine::Director::get()->startWith(DemoScene::create());
     driver.frames(3);
     std::string path = driver.dataDir() + "/demo.png";
     ASSERT_TRUE(driver.screenshot(path));

@@ -52,7 +52,7 @@ protected:
     }
 
     engine::Node* runningLayer() const {
-        engine::Scene* scene = engine::Director::get()->getRunningScene();
+        engine::Scene* scene = engine::Director::get()->currentScene();
         return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
     }
     template <class T> T* running() const { return dynamic_cast<T*>(runningLayer()); }

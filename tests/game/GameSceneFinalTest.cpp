@@ -30,7 +30,7 @@ protected:
         } else {
             launch();
             HostCalls::addMoreVersion(otherGames.c_str());
-            Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(25));
+            Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(25));
             driver->frames(1);
         }
         return screen();
@@ -100,7 +100,7 @@ TEST_F(GameSceneFinalTest, TheForwardedLinkIsEscaped) {
 TEST_F(GameSceneFinalTest, EnteringSetsTheCurrentLevelToZeroSoTheListOpensOnItsFirstPage) {
     launch();
     LevelControler::shareControler()->setCurrentLevelTag(24);
-    Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(25));
+    Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(25));
     driver->frames(1);
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(LevelControler::shareControler()->getCurrentLevelTag(), 0);

@@ -21,8 +21,8 @@ public:
         engine::Layer::init();
         view = GameScrollView::create();
         view->setDirection(engine::ScrollDirection::Horizontal);
-        view->createContainer(this, pages, Director::get()->getWinSize());
-        view->setViewSize(Director::get()->getWinSize());
+        view->createContainer(this, pages, Director::get()->visibleSize());
+        view->setViewSize(Director::get()->visibleSize());
         addChild(view, 1);
         return true;
     }
@@ -63,7 +63,7 @@ protected:
         screen = PagedScreen::create(pages);
         screen->view->setCurPage(startPage);
         scene->addChild(screen);
-        Director::get()->replaceScene(scene);
+        Director::get()->switchTo(scene);
         driver->frames(1);
         screen->heard.clear();
         return screen;

@@ -21,7 +21,7 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         TestLevel* created = TestLevel::create(tag);
         scene->addChild(created);
-        Director::get()->replaceScene(scene);
+        Director::get()->switchTo(scene);
         driver->frames(1);
         return created;
     }

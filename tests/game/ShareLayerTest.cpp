@@ -32,10 +32,10 @@ protected:
     }
     std::vector<engine::MenuItem*> networkButtons() const {
         std::vector<engine::MenuItem*> buttons;
-        engine::Node* menu = panel()->getChildByTag(ShareLayer::NetworkMenuTag);
+        engine::Node* menu = panel()->childWithTag(ShareLayer::NetworkMenuTag);
         for (int i = 0; i < ShareLayer::NetworkCount; ++i) {
             buttons.push_back(
-                dynamic_cast<engine::MenuItem*>(menu->getChildByTag(ShareLayer::FirstNetworkTag + i)));
+                dynamic_cast<engine::MenuItem*>(menu->childWithTag(ShareLayer::FirstNetworkTag + i)));
         }
         return buttons;
     }
@@ -168,7 +168,7 @@ TEST_F(ShareLayerTest, ANetworkButtonTappedWhileTheFanMovesSharesButLeavesTheFan
 TEST_F(ShareLayerTest, ThePromptGoesAwaySixAndAHalfSecondsAfterThePanelIsShown) {
     ASSERT_NE(open(), nullptr);
     driver->wait(6.4);
-    EXPECT_NE(panel()->getChildByTag(ShareLayer::PromptTag), nullptr);
+    EXPECT_NE(panel()->childWithTag(ShareLayer::PromptTag), nullptr);
     driver->wait(0.2);
-    EXPECT_EQ(panel()->getChildByTag(ShareLayer::PromptTag), nullptr);
+    EXPECT_EQ(panel()->childWithTag(ShareLayer::PromptTag), nullptr);
 }

@@ -161,7 +161,7 @@ TEST_F(ClickOnThe100TimesTest, TheRedButtonBlowsUpAndLoses) {
     EXPECT_EQ(played("drive_boom.mp3"), 1);
     EXPECT_EQ(red()->frameName(), "button_04.png");
     EXPECT_FALSE(level()->getIsTouchAvailable());
-    engine::Node* flash = level()->getChildByTag(102);
+    engine::Node* flash = level()->childWithTag(102);
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->getZOrder(), 200);
     driver->release(Right);
@@ -175,7 +175,7 @@ TEST_F(ClickOnThe100TimesTest, TheRedButtonBlowsUpAndLoses) {
     EXPECT_EQ(overText(), "这么容易都输了！");
     EXPECT_EQ(level()->getPGameWin(), nullptr);
     driver->wait(0.2);
-    EXPECT_EQ(level()->getChildByTag(102), nullptr);
+    EXPECT_EQ(level()->childWithTag(102), nullptr);
 }
 
 TEST_F(ClickOnThe100TimesTest, TheButtonsChangePlacesOnlyInTheLastTenOnOddDraws) {

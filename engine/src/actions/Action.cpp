@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) {
+void Action::startOn(Node* target) {
     target_ = target;
 }
 
@@ -14,8 +14,8 @@ void Action::stop() {
     target_ = nullptr;
 }
 
-void FiniteAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void FiniteAction::startOn(Node* target) {
+    Action::startOn(target);
     elapsed_ = 0;
     started_ = true;
 }

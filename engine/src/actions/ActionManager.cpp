@@ -9,7 +9,7 @@ namespace engine {
 
 void ActionManager::add(Action* action, Node* target) {
     target->actionList().emplace_back(action);
-    action->startWithTarget(target);
+    action->startOn(target);
     if (!target->inActionManager) {
         target->inActionManager = true;
         targets_.push_back(target);

@@ -33,8 +33,8 @@ bool Animate::init(Animation* animation) {
     return true;
 }
 
-void Animate::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void Animate::startOn(Node* target) {
+    FiniteAction::startOn(target);
     sprite_ = dynamic_cast<Sprite*>(target);
     shown_ = nothingShown;
     if (!sprite_ && animation_) {

@@ -22,8 +22,8 @@ bool Blink::init(float duration, int times) {
     return true;
 }
 
-void Blink::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void Blink::startOn(Node* target) {
+    FiniteAction::startOn(target);
     wasVisible_ = target->isVisible();
     restorePending_ = true;
 }

@@ -13,10 +13,10 @@ bool EaseAction::init(FiniteAction* action) {
     return true;
 }
 
-void EaseAction::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void EaseAction::startOn(Node* target) {
+    FiniteAction::startOn(target);
     if (action_) {
-        action_->startWithTarget(target);
+        action_->startOn(target);
     }
 }
 

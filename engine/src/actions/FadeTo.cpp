@@ -22,8 +22,8 @@ bool FadeTo::init(float duration, int opacity) {
     return true;
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void FadeTo::startOn(Node* target) {
+    FiniteAction::startOn(target);
     start_ = target->getOpacity();
 }
 

@@ -16,11 +16,11 @@ bool Forever::init(FiniteAction* action) {
     return true;
 }
 
-void Forever::startWithTarget(Node* target) {
-    EndlessAction::startWithTarget(target);
+void Forever::startOn(Node* target) {
+    EndlessAction::startOn(target);
     ++runs_;
     if (action_) {
-        action_->startWithTarget(target);
+        action_->startOn(target);
     }
 }
 
@@ -32,12 +32,12 @@ void Forever::step(float dt) {
     float left = action_->advance(dt);
     if (action_->getDuration() <= 0) {
         if (target_ && run == runs_) {
-            action_->startWithTarget(target_);
+            action_->startOn(target_);
         }
         return;
     }
     while (target_ && run == runs_ && action_->isDone()) {
-        action_->startWithTarget(target_);
+        action_->startOn(target_);
         left = action_->advance(left);
     }
 }

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void InstantAction::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void InstantAction::startOn(Node* target) {
+    FiniteAction::startOn(target);
     fired_ = false;
 }
 

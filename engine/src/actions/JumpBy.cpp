@@ -32,8 +32,8 @@ bool JumpBy::initJump(const char* name, float duration, float height, int jumps)
     return true;
 }
 
-void JumpBy::startWithTarget(Node* target) {
-    PositionAction::startWithTarget(target);
+void JumpBy::startOn(Node* target) {
+    PositionAction::startOn(target);
     end_ = startPosition() + delta_;
 }
 

@@ -11,8 +11,8 @@ bool JumpTo::init(float duration, Point position, float height, int jumps) {
     return initJump("JumpTo", duration, height, jumps);
 }
 
-void JumpTo::startWithTarget(Node* target) {
-    PositionAction::startWithTarget(target);
+void JumpTo::startOn(Node* target) {
+    PositionAction::startOn(target);
     delta_ = position_ - startPosition();
     end_ = position_;
 }

@@ -14,8 +14,8 @@ bool MoveBy::init(float duration, Point delta) {
     return true;
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    PositionAction::startWithTarget(target);
+void MoveBy::startOn(Node* target) {
+    PositionAction::startOn(target);
     end_ = startPosition() + delta_;
 }
 

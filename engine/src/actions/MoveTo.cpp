@@ -14,8 +14,8 @@ bool MoveTo::init(float duration, Point position) {
     return true;
 }
 
-void MoveTo::startWithTarget(Node* target) {
-    PositionAction::startWithTarget(target);
+void MoveTo::startOn(Node* target) {
+    PositionAction::startOn(target);
     delta_ = position_ - startPosition();
     end_ = position_;
 }

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void PositionAction::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void PositionAction::startOn(Node* target) {
+    FiniteAction::startOn(target);
     start_ = target->getPosition();
     lastSet_ = start_;
     shift_ = Point();

@@ -25,12 +25,12 @@ bool Repeat::init(FiniteAction* action, int times) {
     return true;
 }
 
-void Repeat::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void Repeat::startOn(Node* target) {
+    FiniteAction::startOn(target);
     ++runs_;
     pass_ = 0;
     if (times_ > 0) {
-        action_->startWithTarget(target);
+        action_->startOn(target);
     }
 }
 
@@ -61,7 +61,7 @@ bool Repeat::finishPassesBefore(int pass, unsigned run) {
         if (!target_ || run != runs_) {
             return false;
         }
-        action_->startWithTarget(target_);
+        action_->startOn(target_);
         ++pass_;
     }
     return true;

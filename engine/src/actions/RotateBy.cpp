@@ -15,8 +15,8 @@ bool RotateBy::init(float duration, float degrees) {
     return true;
 }
 
-void RotateBy::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void RotateBy::startOn(Node* target) {
+    FiniteAction::startOn(target);
     start_ = target->getRotation();
     delta_ = degrees_;
     end_ = start_ + delta_;

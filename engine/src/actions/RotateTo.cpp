@@ -15,8 +15,8 @@ bool RotateTo::init(float duration, float degrees) {
     return true;
 }
 
-void RotateTo::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void RotateTo::startOn(Node* target) {
+    FiniteAction::startOn(target);
     start_ = target->getRotation();
     delta_ = angle_ - start_;
     end_ = angle_;

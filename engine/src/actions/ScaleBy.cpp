@@ -12,8 +12,8 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return makeAutoreleased<ScaleBy>(duration, factorX, factorY);
 }
 
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
+void ScaleBy::startOn(Node* target) {
+    ScaleTo::startOn(target);
     endX_ = startX_ * givenX_;
     endY_ = startY_ * givenY_;
 }

@@ -20,8 +20,8 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     return true;
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void ScaleTo::startOn(Node* target) {
+    FiniteAction::startOn(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
     endX_ = givenX_;

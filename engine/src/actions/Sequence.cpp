@@ -26,13 +26,13 @@ bool Sequence::init(const std::vector<FiniteAction*>& actions) {
     return true;
 }
 
-void Sequence::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void Sequence::startOn(Node* target) {
+    FiniteAction::startOn(target);
     ++runs_;
     current_ = 0;
     started_ = 0;
     if (!actions_.empty()) {
-        actions_[0]->startWithTarget(target);
+        actions_[0]->startOn(target);
         started_ = 1;
     }
 }
@@ -86,7 +86,7 @@ bool Sequence::moveForwardTo(std::size_t index, unsigned run) {
         }
         ++current_;
         if (current_ >= started_) {
-            actions_[current_]->startWithTarget(target_);
+            actions_[current_]->startOn(target_);
             started_ = current_ + 1;
         }
     }

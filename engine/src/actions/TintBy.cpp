@@ -26,8 +26,8 @@ bool TintBy::init(float duration, int red, int green, int blue) {
     return true;
 }
 
-void TintBy::startWithTarget(Node* target) {
-    TintTo::startWithTarget(target);
+void TintBy::startOn(Node* target) {
+    TintTo::startOn(target);
     end_ = {shifted(start_.r, red_), shifted(start_.g, green_), shifted(start_.b, blue_)};
 }
 

@@ -27,8 +27,8 @@ bool TintTo::init(float duration, Color3 color) {
     return true;
 }
 
-void TintTo::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void TintTo::startOn(Node* target) {
+    FiniteAction::startOn(target);
     start_ = target->getColor();
     end_ = color_;
 }

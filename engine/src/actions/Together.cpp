@@ -25,12 +25,12 @@ bool Together::init(const std::vector<FiniteAction*>& actions) {
     return true;
 }
 
-void Together::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
+void Together::startOn(Node* target) {
+    FiniteAction::startOn(target);
     ++runs_;
     lastTime_ = -std::numeric_limits<float>::infinity();
     for (auto& action : actions_) {
-        action->startWithTarget(target);
+        action->startOn(target);
     }
 }
 

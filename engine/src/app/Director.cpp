@@ -70,16 +70,16 @@ Point Director::pixelsToDesign(float xPixels, float yPixelsFromTop) const {
     return {xPixels / scale, (static_cast<float>(surfaceHeight_) - yPixelsFromTop) / scale};
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::startWith(Scene* scene) {
     if (running_) {
-        replaceScene(scene);
+        switchTo(scene);
         return;
     }
     next_ = scene;
     swapScene();
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::switchTo(Scene* scene) {
     next_ = scene;
 }
 
@@ -97,7 +97,7 @@ void Director::swapScene() {
     }
     if (incoming) {
         incoming->onEnter();
-        incoming->onEnterFinished();
+        incoming->afterEnter();
     }
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 ColorLayer* ColorLayer::create(Color4 color) {
-    Size visible = Director::get()->getVisibleSize();
+    Size visible = Director::get()->visibleSize();
     return create(color, visible.width, visible.height);
 }
 

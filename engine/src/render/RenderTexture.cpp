@@ -43,7 +43,7 @@ void RenderTexture::draw(Node* node) {
 }
 
 void RenderTexture::drawRunningScene() {
-    draw(Director::get()->getRunningScene());
+    draw(Director::get()->currentScene());
 }
 
 std::string RenderTexture::outputDir() const {

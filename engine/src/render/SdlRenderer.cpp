@@ -221,7 +221,7 @@ bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
     }
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+                                                     static_cast<std::ptrdiff_t>(y) * surface_->pitch);
         for (int x = left; x < right; ++x) {
             std::uint32_t p = row[x];
             row[x] = 0xFF000000u | red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
@@ -322,7 +322,7 @@ Affine SdlRenderer::designToSurface() const {
     float pixelHeight = static_cast<float>(height());
     float scale = pixelsPerPoint_;
     if (scale <= 0) {
-        float designHeight = Director::get()->getVisibleSize().height;
+        float designHeight = Director::get()->visibleSize().height;
         scale = designHeight > 0 ? pixelHeight / designHeight : 1;
     }
     return Affine{scale, 0, 0, -scale, 0, pixelHeight};

@@ -70,16 +70,16 @@ Sprite* Sprite::create() {
     return makeAutoreleased<Sprite>();
 }
 
-Sprite* Sprite::createWithFrameName(const std::string& frameName) {
-    return createWithFrame(FrameCache::shared().frame(frameName));
+Sprite* Sprite::fromFrame(const std::string& frameName) {
+    return fromSpriteFrame(FrameCache::shared().frame(frameName));
 }
 
-Sprite* Sprite::createWithImage(const std::string& file) {
+Sprite* Sprite::fromImage(const std::string& file) {
     Texture* texture = TextureCache::shared().get(file);
-    return createWithFrame(texture ? SpriteFrame::createWholeTexture(texture, file) : nullptr);
+    return fromSpriteFrame(texture ? SpriteFrame::createWholeTexture(texture, file) : nullptr);
 }
 
-Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
+Sprite* Sprite::fromSpriteFrame(SpriteFrame* frame) {
     Sprite* sprite = create();
     sprite->setFrame(frame);
     return sprite;

@@ -9,7 +9,7 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::get()->getVisibleSize());
+    setContentSize(Director::get()->visibleSize());
     return true;
 }
 

@@ -92,7 +92,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     childrenSorted_ = false;
     if (running_) {
         child->onEnter();
-        child->onEnterFinished();
+        child->afterEnter();
     }
 }
 
@@ -116,7 +116,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    removeChild(getChildByTag(tag), cleanup);
+    removeChild(childWithTag(tag), cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
@@ -140,7 +140,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     childrenSorted_ = false;
 }
 
-Node* Node::getChildByTag(int tag) const {
+Node* Node::childWithTag(int tag) const {
     for (Node* child : children_) {
         if (child->tag_ == tag) {
             return child;
@@ -164,16 +164,16 @@ const std::vector<Node*>& Node::getChildren() const {
     return children_;
 }
 
-Point Node::anchorPointInPoints() const {
+Point Node::anchorInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 
-Affine Node::nodeToParentTransform() const {
+Affine Node::parentTransform() const {
     // Clockwise rotation on screen, with y up, is a negative mathematical angle.
     float radians = -rotation_ * DegreesToRadians;
     float cosine = std::cos(radians);
     float sine = std::sin(radians);
-    Point anchor = anchorPointInPoints();
+    Point anchor = anchorInPoints();
     Affine t;
     t.a = cosine * scaleX_;
     t.b = sine * scaleX_;
@@ -184,24 +184,24 @@ Affine Node::nodeToParentTransform() const {
     return t;
 }
 
-Affine Node::nodeToWorldTransform() const {
-    Affine t = nodeToParentTransform();
+Affine Node::worldTransform() const {
+    Affine t = parentTransform();
     for (const Node* p = parent_; p; p = p->parent_) {
-        t = p->nodeToParentTransform() * t;
+        t = p->parentTransform() * t;
     }
     return t;
 }
 
-Point Node::convertToNodeSpace(Point world) const {
-    return worldToNodeTransform().apply(world);
+Point Node::toLocal(Point world) const {
+    return inverseWorldTransform().apply(world);
 }
 
-Point Node::convertToWorldSpace(Point local) const {
-    return nodeToWorldTransform().apply(local);
+Point Node::toWorld(Point local) const {
+    return worldTransform().apply(local);
 }
 
 Rect Node::boundingBox() const {
-    Affine t = nodeToParentTransform();
+    Affine t = parentTransform();
     Point corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
                         t.apply({contentSize_.width, contentSize_.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -224,11 +224,11 @@ void Node::onEnter() {
     }
 }
 
-void Node::onEnterFinished() {
+void Node::afterEnter() {
     auto snapshot = getChildren();
     for (Node* child : snapshot) {
         if (child->parent_ == this) {
-            child->onEnterFinished();
+            child->afterEnter();
         }
     }
 }
@@ -269,12 +269,12 @@ void Node::stopAction(Action* action) {
 }
 
 void Node::stopActionByTag(int tag) {
-    if (Action* action = getActionByTag(tag)) {
+    if (Action* action = actionWithTag(tag)) {
         stopAction(action);
     }
 }
 
-Action* Node::getActionByTag(int tag) const {
+Action* Node::actionWithTag(int tag) const {
     for (const auto& action : actions_) {
         if (action && action->getTag() == tag) {
             return action.get();
@@ -283,15 +283,15 @@ Action* Node::getActionByTag(int tag) const {
     return nullptr;
 }
 
-int Node::numberOfRunningActions() const {
+int Node::runningActionCount() const {
     return static_cast<int>(std::count_if(actions_.begin(), actions_.end(), [](const auto& a) { return a; }));
 }
 
 void Node::startUpdate() {
-    Director::get()->scheduler().scheduleUpdate(this);
+    Director::get()->scheduler().startUpdate(this);
 }
 void Node::stopUpdate() {
-    Director::get()->scheduler().unscheduleUpdate(this);
+    Director::get()->scheduler().stopUpdate(this);
 }
 
 void Node::schedule(const std::string& key, std::function<void(float)> callback, float interval) {
@@ -316,7 +316,7 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!visible_) {
         return;
     }
-    Affine toWorld = parentToWorld * nodeToParentTransform();
+    Affine toWorld = parentToWorld * parentTransform();
     const auto& children = getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->zOrder_ < 0; ++i) {
@@ -339,7 +339,7 @@ std::string Node::className() const {
 }
 
 void Node::describe(NodeWriter& out) const {
-    Point world = parent_ ? parent_->convertToWorldSpace(position_) : position_;
+    Point world = parent_ ? parent_->toWorld(position_) : position_;
     out.field("class", className());
     out.field("tag", static_cast<double>(tag_));
     out.field("x", position_.x);

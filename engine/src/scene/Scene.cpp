@@ -9,7 +9,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    setContentSize(Director::get()->getVisibleSize());
+    setContentSize(Director::get()->visibleSize());
     return true;
 }
 

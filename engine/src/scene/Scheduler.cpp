@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Scheduler::scheduleUpdate(Node* target) {
+void Scheduler::startUpdate(Node* target) {
     for (Update& update : updates_) {
         if (update.target == target && !update.removed) {
             return;
@@ -15,7 +15,7 @@ void Scheduler::scheduleUpdate(Node* target) {
     updates_.push_back({target, false});
 }
 
-void Scheduler::unscheduleUpdate(Node* target) {
+void Scheduler::stopUpdate(Node* target) {
     for (Update& update : updates_) {
         if (update.target == target) {
             update.removed = true;
@@ -56,7 +56,7 @@ void Scheduler::unscheduleAll(Node* target) {
             timer.removed = true;
         }
     }
-    unscheduleUpdate(target);
+    stopUpdate(target);
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {

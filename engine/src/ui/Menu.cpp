@@ -40,7 +40,7 @@ bool shownOnScreen(const Node* node) {
 } // namespace
 
 MenuItem* Menu::itemAt(Point world) const {
-    Point local = convertToNodeSpace(world);
+    Point local = toLocal(world);
     const auto& children = getChildren();
     // Topmost first: the last drawn item wins where items overlap.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

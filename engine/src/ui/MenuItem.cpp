@@ -87,15 +87,14 @@ void SpriteItem::describe(NodeWriter& out) const {
 
 ImageItem* ImageItem::create(const std::string& normalFrame, const std::string& pressedFrame,
                              Callback callback) {
-    return static_cast<ImageItem*>(makeAutoreleased<ImageItem>(Sprite::createWithFrameName(normalFrame),
-                                                               Sprite::createWithFrameName(pressedFrame),
-                                                               std::move(callback)));
+    return static_cast<ImageItem*>(makeAutoreleased<ImageItem>(
+        Sprite::fromFrame(normalFrame), Sprite::fromFrame(pressedFrame), std::move(callback)));
 }
 
 ImageItem* ImageItem::createFromFiles(const std::string& normalFile, const std::string& pressedFile,
                                       Callback callback) {
     return static_cast<ImageItem*>(makeAutoreleased<ImageItem>(
-        Sprite::createWithImage(normalFile), Sprite::createWithImage(pressedFile), std::move(callback)));
+        Sprite::fromImage(normalFile), Sprite::fromImage(pressedFile), std::move(callback)));
 }
 
 TextItem* TextItem::create(Label* label, Callback callback) {

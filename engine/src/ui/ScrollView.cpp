@@ -73,7 +73,7 @@ ScrollView::~ScrollView() {
 }
 
 bool ScrollView::init() {
-    return init(Director::get()->getVisibleSize(), nullptr);
+    return init(Director::get()->visibleSize(), nullptr);
 }
 
 bool ScrollView::init(Size viewSize, Node* container) {
@@ -129,7 +129,7 @@ Point ScrollView::getContentOffset() const {
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
     if (animated) {
-        setContentOffsetInDuration(offset, AnimatedSetSeconds);
+        scrollToOffset(offset, AnimatedSetSeconds);
         return;
     }
     if (!isFinite(offset)) {
@@ -140,7 +140,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     moveContainer(bounceable_ ? offset : clamped(offset));
 }
 
-void ScrollView::setContentOffsetInDuration(Point offset, float seconds) {
+void ScrollView::scrollToOffset(Point offset, float seconds) {
     if (!isFinite(offset) || !std::isfinite(seconds)) {
         Log::warning("ScrollView: an animated scroll that is not a number was ignored");
         return;
@@ -166,7 +166,7 @@ Point ScrollView::minContainerOffset() const {
                  std::min(0.0f, view.height - content.height * container_->getScaleY()));
 }
 
-void ScrollView::setZoomScale(float scale) {
+void ScrollView::setZoom(float scale) {
     if (!(scale > 0) || !std::isfinite(scale)) {
         Log::warning(Log::format("ScrollView: zoom scale %g ignored", static_cast<double>(scale)));
         return;
@@ -180,7 +180,7 @@ void ScrollView::setZoomScale(float scale) {
     }
 }
 
-float ScrollView::getZoomScale() const {
+float ScrollView::zoom() const {
     return container_->getScaleX();
 }
 
@@ -189,7 +189,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     updateTouchRegistration();
 }
 
-void ScrollView::setTouchPriority(int priority) {
+void ScrollView::setTouchOrder(int priority) {
     touchPriority_ = priority;
     updateTouchRegistration();
 }
@@ -226,7 +226,7 @@ bool ScrollView::claims(const Touch& touch) const {
         return false;
     }
     Size view = getViewSize();
-    return Rect(0, 0, view.width, view.height).contains(convertToNodeSpace(touch.getLocation()));
+    return Rect(0, 0, view.width, view.height).contains(toLocal(touch.getLocation()));
 }
 
 bool ScrollView::onTouchBegan(Touch& touch) {
@@ -247,8 +247,7 @@ void ScrollView::onTouchMoved(Touch& touch) {
     if (!dragging_ || touch.getId() != touchId_) {
         return;
     }
-    Point step = alongDirection(convertToNodeSpace(touch.getLocation()) -
-                                convertToNodeSpace(touch.getPreviousLocation()));
+    Point step = alongDirection(toLocal(touch.getLocation()) - toLocal(touch.getPreviousLocation()));
     if (step == Point()) {
         return;
     }
@@ -371,7 +370,7 @@ bool ScrollView::beyondBounceMargin(Point offset) const {
 void ScrollView::relocate() {
     Point inside = clamped(getContentOffset());
     if (inside != getContentOffset()) {
-        setContentOffsetInDuration(inside, RelocateSeconds);
+        scrollToOffset(inside, RelocateSeconds);
     }
 }
 
@@ -379,7 +378,7 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!isVisible()) {
         return;
     }
-    renderer.pushClip(pixelBounds(parentToWorld * nodeToParentTransform(), getViewSize()));
+    renderer.pushClip(pixelBounds(parentToWorld * parentTransform(), getViewSize()));
     Layer::visit(renderer, parentToWorld);
     renderer.popClip();
 }

@@ -35,7 +35,7 @@ jstring javaString(JNIEnv* env, const std::string& text) {
 }
 
 GameScene* runningLevel() {
-    engine::Scene* scene = Director::get()->getRunningScene();
+    engine::Scene* scene = Director::get()->currentScene();
     if (!scene || scene->getChildren().empty()) {
         return nullptr;
     }
@@ -60,7 +60,7 @@ std::string gameState() {
         << "muteMusic=" << config->getIsMute4BackgroundMusic() << "\n"
         << "pauseFlag=" << config->getIsPause() << "\n"
         << "directorPaused=" << director->isPaused() << "\n"
-        << "animating=" << director->isAnimating() << "\n"
+        << "animating=" << director->framesRunning() << "\n"
         << "frames=" << director->frameCount() << "\n"
         << "musicPlaying=" << director->audio().isMusicPlaying() << "\n"
         << "level=" << (level ? level->getLevelTag() : -1) << "\n"
@@ -143,7 +143,7 @@ JNIEXPORT jstring JNICALL Java_com_wobblix_game_TestHooks_takeEffectsPlayed(JNIE
 
 JNIEXPORT void JNICALL Java_com_wobblix_game_TestHooks_startLevel(JNIEnv*, jclass, jint tag) {
     JniGame::get().onEngineThread("startLevel", [tag] {
-        Director::get()->replaceScene(LevelControler::shareControler()->getSceneByTag(tag));
+        Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(tag));
     });
 }
 
@@ -185,7 +185,7 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_TestHooks_playMusic(JNIEnv* env, jc
 
 JNIEXPORT void JNICALL Java_com_wobblix_game_TestHooks_watchAccelerometer(JNIEnv*, jclass) {
     JniGame::get().onEngineThread("watchAccelerometer", [] {
-        if (engine::Scene* scene = Director::get()->getRunningScene()) {
+        if (engine::Scene* scene = Director::get()->currentScene()) {
             scene->addChild(AccelerometerProbe::create());
         }
     });

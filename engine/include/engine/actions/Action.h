@@ -10,7 +10,7 @@ class Node;
 // The same action object can be run again after it was stopped (start resets its state).
 class Action : public Ref {
 public:
-    virtual void startWithTarget(Node* target);
+    virtual void startOn(Node* target);
     virtual void stop();
     virtual bool isDone() const = 0;
     // Advances by dt seconds.
@@ -44,7 +44,7 @@ public:
     // Runs the action for elapsed time; returns the time left over past its end (carried by sequences).
     virtual float advance(float dt);
     float elapsed() const { return static_cast<float>(elapsed_); }
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     bool isDone() const override;
     void step(float dt) override { advance(dt); }
 

@@ -19,7 +19,7 @@ public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
 
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     void stop() override;
     Animate* clone() const override;

@@ -10,7 +10,7 @@ class Blink : public FiniteAction {
 public:
     static Blink* create(float duration, int times);
     bool init(float duration, int times);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     void stop() override;
     Blink* clone() const override;

@@ -10,7 +10,7 @@ namespace engine {
 class EaseAction : public FiniteAction {
 public:
     bool init(FiniteAction* action);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     void stop() override;
     FiniteAction* getInnerAction() const { return action_.get(); }

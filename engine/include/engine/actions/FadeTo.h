@@ -12,7 +12,7 @@ public:
     // An opacity outside 0..255 is clamped, with a log line.
     static FadeTo* create(float duration, int opacity);
     bool init(float duration, int opacity);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override;
 

@@ -12,7 +12,7 @@ public:
     static Forever* create(FiniteAction* action);
     bool init(FiniteAction* action);
 
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void step(float dt) override;
     void stop() override;
     Forever* clone() const override;

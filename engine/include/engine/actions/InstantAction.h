@@ -7,7 +7,7 @@ namespace engine {
 // An action with no duration: it does its work once, on its first step, and is done.
 class InstantAction : public FiniteAction {
 public:
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     InstantAction* clone() const override = 0;
 

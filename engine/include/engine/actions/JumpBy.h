@@ -9,7 +9,7 @@ class JumpBy : public PositionAction {
 public:
     static JumpBy* create(float duration, Point delta, float height, int jumps);
     bool init(float duration, Point delta, float height, int jumps);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     JumpBy* clone() const override;
     JumpBy* reverse() const override;

@@ -9,7 +9,7 @@ class JumpTo : public JumpBy {
 public:
     static JumpTo* create(float duration, Point position, float height, int jumps);
     bool init(float duration, Point position, float height, int jumps);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     JumpTo* clone() const override;
     // Not reversible: where it came from is known only once it runs.
     JumpTo* reverse() const override { return nullptr; }

@@ -9,7 +9,7 @@ class MoveBy : public PositionAction {
 public:
     static MoveBy* create(float duration, Point delta);
     bool init(float duration, Point delta);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override;
     MoveBy* reverse() const override;

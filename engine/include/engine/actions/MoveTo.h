@@ -9,7 +9,7 @@ class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, Point position);
     bool init(float duration, Point position);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     MoveTo* clone() const override;
     // Not reversible: where it came from is known only once it runs.
     MoveTo* reverse() const override { return nullptr; }

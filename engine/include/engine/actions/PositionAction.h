@@ -9,7 +9,7 @@ namespace engine {
 // each step applies only the change of its own path since its last step.
 class PositionAction : public FiniteAction {
 public:
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
 
 protected:
     // Puts the node on its path, shifted by whatever else moved it since the start.

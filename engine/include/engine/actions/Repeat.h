@@ -12,7 +12,7 @@ public:
     static Repeat* create(FiniteAction* action, int times);
     bool init(FiniteAction* action, int times);
 
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     void stop() override;
     Repeat* clone() const override;

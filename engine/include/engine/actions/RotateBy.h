@@ -9,7 +9,7 @@ class RotateBy : public FiniteAction {
 public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override;
     RotateBy* reverse() const override;

@@ -10,7 +10,7 @@ class RotateTo : public RotateBy {
 public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     RotateTo* clone() const override;
     // Not reversible: the angle it came from is known only once it runs.
     RotateTo* reverse() const override { return nullptr; }

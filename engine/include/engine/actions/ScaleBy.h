@@ -9,7 +9,7 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     ScaleBy* clone() const override;
     // Null when a factor is 0: nothing scales back from nothing.
     ScaleBy* reverse() const override;

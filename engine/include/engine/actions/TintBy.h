@@ -9,7 +9,7 @@ class TintBy : public TintTo {
 public:
     static TintBy* create(float duration, int red, int green, int blue);
     bool init(float duration, int red, int green, int blue);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     TintBy* clone() const override;
     TintBy* reverse() const override;
 

@@ -12,7 +12,7 @@ class TintTo : public FiniteAction {
 public:
     static TintTo* create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     bool init(float duration, Color3 color);
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     TintTo* clone() const override;
 

@@ -18,7 +18,7 @@ public:
     }
     bool init(const std::vector<FiniteAction*>& actions);
 
-    void startWithTarget(Node* target) override;
+    void startOn(Node* target) override;
     void update(float t) override;
     void stop() override;
     Together* clone() const override;

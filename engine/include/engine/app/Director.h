@@ -60,28 +60,26 @@ public:
     int surfaceWidth() const { return surfaceWidth_; }
     int surfaceHeight() const { return surfaceHeight_; }
     void setDesignResolution(float width, float height);
-    Size getVisibleSize() const { return visibleSize_; }
-    Size getWinSize() const { return visibleSize_; }
+    Size visibleSize() const { return visibleSize_; }
     // Pixels per design point.
     float contentScale() const;
     Point pixelsToDesign(float xPixels, float yPixelsFromTop) const;
-    void setDisplayStats(bool) {}
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
-    double getAnimationInterval() const { return animationInterval_; }
+    void setFrameInterval(double seconds) { animationInterval_ = seconds; }
+    double frameInterval() const { return animationInterval_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() const { return renderer_; }
 
     // Scenes. Replacement happens at the frame's scene point, never inside a handler.
-    void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return running_.get(); }
+    void startWith(Scene* scene);
+    void switchTo(Scene* scene);
+    Scene* currentScene() const { return running_.get(); }
     Scene* pendingScene() const { return next_.get(); }
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
-    void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
-    bool isAnimating() const { return animating_; }
+    void stopFrames() { animating_ = false; }
+    void startFrames() { animating_ = true; }
+    bool framesRunning() const { return animating_; }
     // Ends the application: the running scene exits and the loop stops.
     void end();
     bool hasEnded() const { return ended_; }

@@ -12,10 +12,10 @@ class Sprite : public Node {
 public:
     static Sprite* create();
     // From the frame cache; an empty sprite (one log line) when the frame is unknown.
-    static Sprite* createWithFrameName(const std::string& frameName);
+    static Sprite* fromFrame(const std::string& frameName);
     // From an image file of its own, through the texture cache.
-    static Sprite* createWithImage(const std::string& file);
-    static Sprite* createWithFrame(SpriteFrame* frame);
+    static Sprite* fromImage(const std::string& file);
+    static Sprite* fromSpriteFrame(SpriteFrame* frame);
     bool init() override;
 
     // Changing the frame keeps the position and resets the texture rectangle to the whole frame.

@@ -69,24 +69,24 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void reorderChild(Node* child, int zOrder);
-    Node* getChildByTag(int tag) const;
+    Node* childWithTag(int tag) const;
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
     // Coordinate conversion.
-    Affine nodeToParentTransform() const;
-    Affine nodeToWorldTransform() const;
-    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
-    Point convertToNodeSpace(Point world) const;
-    Point convertToWorldSpace(Point local) const;
-    Point anchorPointInPoints() const;
+    Affine parentTransform() const;
+    Affine worldTransform() const;
+    Affine inverseWorldTransform() const { return worldTransform().inverted(); }
+    Point toLocal(Point world) const;
+    Point toWorld(Point local) const;
+    Point anchorInPoints() const;
     // Bounds in the parent's space, following scale and rotation (drawing bounds, not the game's touch box).
     Rect boundingBox() const;
 
     // Life in the running scene. Overrides call the base first on enter, last on exit.
     virtual void onEnter();
-    virtual void onEnterFinished();
+    virtual void afterEnter();
     virtual void onExit();
     // Stops every action and timer of this node and its subtree.
     virtual void cleanup();
@@ -97,8 +97,8 @@ public:
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
-    Action* getActionByTag(int tag) const;
-    int numberOfRunningActions() const;
+    Action* actionWithTag(int tag) const;
+    int runningActionCount() const;
 
     // Scheduling. Callbacks run only while the node is in the running scene and the director is not paused.
     void startUpdate();

@@ -12,8 +12,8 @@ class Node;
 // Callbacks may schedule, unschedule, add or remove nodes and ask for a new scene while they run.
 class Scheduler {
 public:
-    void scheduleUpdate(Node* target);
-    void unscheduleUpdate(Node* target);
+    void startUpdate(Node* target);
+    void stopUpdate(Node* target);
     // An interval shorter than a frame runs once per frame. Re-scheduling a pending key only changes its
     // interval; its wait goes on.
     void schedule(Node* target, const std::string& key, std::function<void(float)> callback, float interval,

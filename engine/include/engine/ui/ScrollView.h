@@ -21,7 +21,7 @@ enum class ScrollDirection { Horizontal = 0, Vertical = 1, Both = 2 };
 // so unscheduling that key (or every callback of the view) stops it where it is.
 class ScrollView : public Layer {
 public:
-    static constexpr const char* InertiaKey = "deaccelerate";
+    static constexpr const char* InertiaKey = "inertia";
 
     static ScrollView* create();
     static ScrollView* create(Size viewSize, Node* container = nullptr);
@@ -47,20 +47,20 @@ public:
     // Moves at once (ending any motion in progress), or animated over a short time.
     void setContentOffset(Point offset, bool animated = false);
     // Animated with an action on the container; the listener hears every step. A duration of 0 moves at once.
-    void setContentOffsetInDuration(Point offset, float seconds);
+    void scrollToOffset(Point offset, float seconds);
     bool isAnimatingOffset() const;
     Point minContainerOffset() const;
     Point maxContainerOffset() const { return Point(); }
 
-    void setBounceable(bool bounceable) { bounceable_ = bounceable; }
-    bool isBounceable() const { return bounceable_; }
+    void setBounces(bool bounceable) { bounceable_ = bounceable; }
+    bool bounces() const { return bounceable_; }
 
     // The container's scale. Only set from code: there is no pinch.
-    void setZoomScale(float scale);
-    float getZoomScale() const;
+    void setZoom(float scale);
+    float zoom() const;
 
-    void setDelegate(ScrollViewListener* listener) { listener_ = listener; }
-    ScrollViewListener* getDelegate() const { return listener_; }
+    void setListener(ScrollViewListener* listener) { listener_ = listener; }
+    ScrollViewListener* listener() const { return listener_; }
 
     // Between a claimed touch-began and its end.
     bool isDragging() const { return dragging_; }
@@ -70,8 +70,8 @@ public:
     // Touch registration while the view runs: priority 0 and not swallowing unless set otherwise.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
-    void setTouchPriority(int priority);
-    int getTouchPriority() const { return touchPriority_; }
+    void setTouchOrder(int priority);
+    int touchOrder() const { return touchPriority_; }
     void setSwallowsTouches(bool swallows);
     bool swallowsTouches() const { return swallowsTouches_; }
 
