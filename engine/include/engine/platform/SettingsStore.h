@@ -47,8 +47,14 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     // True once every pending change is on disk; false if memory-only or the write failed (the changes stay
-    // pending and the next flush tries again).
+    // pending and the next flush tries again). Inside a transaction it only asks for the flush that ends it.
     bool flush();
+
+    // Changes that belong together (coins and the total they were paid for, a level and its reward) are
+    // one transaction: flushes asked for between begin and end wait, and the outermost end flushes once.
+    // Use SettingsTransaction rather than calling these by hand.
+    void beginTransaction();
+    void endTransaction();
 
     // Told of every accepted set*, with the value as JSON text (true, 110, 0.3, "text").
     void setWriteObserver(WriteObserver observer);
