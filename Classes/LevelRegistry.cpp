@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneCliff.h"
@@ -31,7 +32,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
     {make<GameSceneCliff>, "cliff-cover.png"},                             // 8
-    {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
+    {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                  // 9
     {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
     {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
