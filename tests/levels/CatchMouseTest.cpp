@@ -70,7 +70,7 @@ TEST_F(CatchMouseTest, SixOpenHolesARockATapAndTheManInOneOfThem) {
 
     const auto& actors = mouse()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 10u);
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0])->frameName(), "background.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0].get())->frameName(), "background.png");
     EXPECT_EQ(actors[1], mouse()->getRock());
     EXPECT_EQ(actors[2], mouse()->getTap());
     EXPECT_EQ(actors[9], man());

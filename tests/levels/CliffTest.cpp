@@ -63,7 +63,7 @@ TEST_F(CliffTest, TheManSetsOffUnderTheRedSignThatSaysNoDanger) {
 
     const auto& actors = cliff()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 5u);
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0])->frameName(), "Cliffbg.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0].get())->frameName(), "Cliffbg.png");
     EXPECT_EQ(actors[0]->getPosition(), Point(670, 320));
     EXPECT_EQ(actors[1], cliff()->getroad());
     EXPECT_EQ(actors[2], man());
