@@ -1,8 +1,10 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneCliff.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -29,8 +31,8 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "play-the-plane-cover.png"},                 // 5
     {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
-    {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
-    {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
+    {make<GameSceneCliff>, "cliff-cover.png"},                             // 8
+    {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                  // 9
     {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
     {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
