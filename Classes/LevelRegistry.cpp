@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneFightForPrincess.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -31,7 +32,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
     {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
     {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
-    {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
+    {make<GameSceneFightForPrincess>, "fight-for-princess-cover.png"},     // 10
     {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
