@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneBoating.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneFightForPrincess.h"
@@ -36,7 +37,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
-    {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
+    {make<GameSceneBoating>, "boating-cover.png"},                         // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
