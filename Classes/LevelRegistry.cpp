@@ -1,10 +1,12 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneBoating.h"
 #include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneCliff.h"
+#include "levels/GameSceneFightForPrincess.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -33,11 +35,11 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
     {make<GameSceneCliff>, "cliff-cover.png"},                             // 8
     {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                  // 9
-    {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
+    {make<GameSceneFightForPrincess>, "fight-for-princess-cover.png"},     // 10
     {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
-    {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
+    {make<GameSceneBoating>, "boating-cover.png"},                         // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
