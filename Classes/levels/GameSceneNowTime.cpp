@@ -11,7 +11,6 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/ColorLayer.h"
@@ -48,28 +47,6 @@ bool GameSceneNowTime::init() {
     isFinished = false;
     isFirstDigitTwo = false;
     return true;
-}
-
-engine::Sprite* GameSceneNowTime::addActor(const char* frame, Point position, int z) {
-    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
-    sprite->setPosition(position);
-    getActors()->addChild(sprite, z);
-    return sprite;
-}
-
-void GameSceneNowTime::startMusic(const char* file, float volume) {
-    VoiceUtil::playBackgroundMusic(file, true);
-    engine::Director::get()->audio().setMusicVolume(volume);
-}
-
-void GameSceneNowTime::onEnter() {
-    GameScene::onEnter();
-    registerTouches(0, false);
-}
-
-void GameSceneNowTime::onExit() {
-    unregisterTouches();
-    GameScene::onExit();
 }
 
 bool GameSceneNowTime::initScene() {

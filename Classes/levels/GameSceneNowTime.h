@@ -1,7 +1,6 @@
 #pragma once
 
 #include "GameScene.h"
-#include "engine/render/Sprite.h"
 
 // Level 20: type the time and press ok. The clock on the screen races and the sun turns into a moon, but
 // the time that counts is the phone's own clock, as HHMM.
@@ -21,8 +20,6 @@ public:
     static GameSceneNowTime* create();
     bool init() override;
     bool initScene() override;
-    void onEnter() override;
-    void onExit() override;
 
     void setTimeLabel(int value, int place);
     void judgeTime();
@@ -38,9 +35,6 @@ public:
     bool getIsFinished() const { return isFinished; }
 
 private:
-    // TEMP until the level base lands.
-    engine::Sprite* addActor(const char* frame, engine::Point position, int z = 0);
-    void startMusic(const char* file, float volume = 0.3f);
     void addDigitPlaces();
     void addKeypad();
     void addFirstCaption();
