@@ -4,6 +4,7 @@
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneFingerGuess.h"
+#include "levels/GameSceneLabyrinth.h"
 #include "levels/GameSceneNowTime.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
@@ -41,7 +42,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
-    {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
+    {make<GameSceneLabyrinth>, "labyrinth-cover.png"},                     // 18
     {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
     {make<GameSceneNowTime>, "now-time-cover.png"},                        // 20
     {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
