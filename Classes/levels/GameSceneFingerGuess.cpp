@@ -2,7 +2,7 @@
 
 #include "Utils.h"
 #include "VoiceUtil.h"
-#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/FlipX.h"
 #include "engine/actions/Forever.h"
 #include "engine/actions/MoveTo.h"
