@@ -167,17 +167,20 @@ void GameSceneNowTime::typeDigit(int digit) {
         return;
     }
     setTimeLabel(digit, digitCount);
-    if (digitImpossibleHere(digit)) {
+    if (judgeDigit(digit)) {
         gameOverAnimation();
     }
     ++digitCount;
 }
 
-// No time of day has this digit in this place: hours run to 23, minutes to 59.
-bool GameSceneNowTime::digitImpossibleHere(int digit) {
+// Whether no time of day has this digit in this place (hours run to 23, minutes to 59); a first 2 limits
+// the second digit.
+bool GameSceneNowTime::judgeDigit(int digit) {
     switch (digitCount) {
     case 0:
-        isFirstDigitTwo = digit == 2;
+        if (digit == 2) {
+            isFirstDigitTwo = true;
+        }
         return digit >= 3;
     case 1:
         return isFirstDigitTwo && digit >= 5;

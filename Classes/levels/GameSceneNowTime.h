@@ -40,7 +40,7 @@ private:
     void addFirstCaption();
     void addHands();
     void typeDigit(int digit);
-    bool digitImpossibleHere(int digit);
+    bool judgeDigit(int digit);
     void clearEntry();
     void toggleClock();
     int placeValue(int place);
