@@ -7,6 +7,9 @@
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneCliff.h"
 #include "levels/GameSceneFightForPrincess.h"
+#include "levels/GameSceneFingerGuess.h"
+#include "levels/GameSceneLabyrinth.h"
+#include "levels/GameSceneNowTime.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -43,12 +46,12 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
-    {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
+    {make<GameSceneLabyrinth>, "labyrinth-cover.png"},                     // 18
     {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
-    {make<GameSceneTemplate>, "now-time-cover.png"},                       // 20
+    {make<GameSceneNowTime>, "now-time-cover.png"},                        // 20
     {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
     {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
-    {make<GameSceneTemplate>, "finger-guess-cover.png"},                   // 23
+    {make<GameSceneFingerGuess>, "finger-guess-cover.png"},                // 23
     {make<GameSceneTemplate>, "jump-cover.png"},                           // 24
     {make<GameSceneFinal>, "all-past-bg.png"},                             // 25
 };
