@@ -3,7 +3,7 @@
 #include "Utils.h"
 #include "VoiceUtil.h"
 #include "engine/actions/Call.h"
-#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/FlipX.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"

@@ -79,7 +79,7 @@ TEST_F(BoatingTest, TheManSitsInHisBoatAmongFiveFlagsWithTheFinishOnTheRight) {
 
     const auto& actors = boating()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 8u);
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0])->frameName(), "Boating_Background.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0].get())->frameName(), "Boating_Background.png");
     EXPECT_EQ(actors[0]->getPosition(), Point(670, 320));
     EXPECT_EQ(actors[1], man());
     EXPECT_EQ(actors[7], finish());

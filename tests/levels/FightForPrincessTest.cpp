@@ -62,7 +62,7 @@ TEST_F(FightForPrincessTest, TheMenSquareUpUnderTheFightCaptionWithInvisibleEyes
 
     const auto& actors = fight()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 8u);
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0])->frameName(), "bground.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0].get())->frameName(), "bground.png");
     EXPECT_EQ(actors[0]->getPosition(), Point(670, 320));
     EXPECT_EQ(actors[1], fight()->getlbFight());
     EXPECT_EQ(actors[2], hero());
