@@ -2,37 +2,13 @@
 
 #include "HostChannel.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 
 #include <cstdio>
 
 namespace {
 HostChannel* currentChannel = nullptr;
 
-// Length of the valid UTF-8 sequence starting at text[i], or 0.
-std::size_t validSequenceLength(const std::string& text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80         ? 1
-                         : (lead >> 5) == 6  ? 2
-                         : (lead >> 4) == 14 ? 3
-                         : (lead >> 3) == 30 ? 4
-                                             : 0;
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    static const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
 } // namespace
 
 void JniUtil::setChannel(HostChannel* channel) {
@@ -57,7 +33,7 @@ std::string JniUtil::escapeJson(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = validSequenceLength(text, i);
+        std::size_t length = engine::Utf8::sequenceLength(text, i);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++i;

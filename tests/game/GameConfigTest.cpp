@@ -154,3 +154,27 @@ TEST_F(GameConfigTest, AnOfferWallPaymentIsSavedAsOneChange) {
     EXPECT_EQ(reader.getInt("key_score", 0), 140);
     EXPECT_EQ(reader.getInt("key_DMScore", 0), 40);
 }
+
+// A megabyte of "a|b|" would otherwise build a quarter of a million pages of other games.
+TEST_F(GameConfigTest, AHugeListOfOtherGamesIsCutToASaneSizeWithOneLogLine) {
+    launch();
+    GameConfig* config = GameConfig::shareConfig();
+    config->setMoreVersion(std::vector<MoreVersionEntry>{});
+    std::string list;
+    for (int i = 0; i < 100000; ++i) {
+        list += "a|b|";
+    }
+    config->setMoreVersion(list.c_str());
+    EXPECT_EQ(config->getMoreVersion().size(), 64u);
+    std::string longName;
+    for (int i = 0; i < 100; ++i) {
+        longName += "游戏";
+    }
+    config->setMoreVersion(std::vector<MoreVersionEntry>{});
+    config->setMoreVersion((longName + "|http://x").c_str());
+    ASSERT_EQ(config->getMoreVersion().size(), 1u);
+    const std::string& name = config->getMoreVersion()[0].name;
+    EXPECT_LE(name.size(), 96u);
+    EXPECT_EQ(name.size() % 3, 0u) << "cut between characters, not inside one";
+    EXPECT_EQ(longName.compare(0, name.size(), name), 0);
+}

@@ -26,8 +26,7 @@ void AudioBackend::playMusic(const std::string& file, bool loop) {
     bool started = ensureMusicLoaded(file) && startMusic(file, loop);
     if (!started) {
         if (loadedMusic_.count(file) != 0) {
-            Log::warning(
-                Log::format("audio: cannot play music \"%s\" (%s)", file.c_str(), lastError().c_str()));
+            reportOnce(file, "cannot play music");
         }
         // The old track would not suit whatever asked for the new one: silence is the honest answer.
         announce(play, false);
@@ -121,8 +120,7 @@ unsigned AudioBackend::playEffect(const std::string& file, bool loop) {
     if (ensureEffectLoaded(file)) {
         id = effects_.add(file, loop);
         if (!startEffect(id, file, loop)) {
-            Log::warning(
-                Log::format("audio: cannot play effect \"%s\" (%s)", file.c_str(), lastError().c_str()));
+            reportOnce(file, "cannot play effect");
             effects_.remove(id);
             id = 0;
         }
@@ -232,6 +230,13 @@ AudioBackend::MusicPhase AudioBackend::musicPhase() const {
     return musicPhase_;
 }
 
+// A missing sound is asked for at every use (every press in some levels): one line per file says it all.
+void AudioBackend::reportOnce(const std::string& file, const char* problem) {
+    if (reportedFiles_.insert(file).second) {
+        Log::warning(Log::format("audio: %s \"%s\" (%s)", problem, file.c_str(), lastError().c_str()));
+    }
+}
+
 void AudioBackend::settle() {
     for (unsigned id : takeEndedEffects()) {
         effects_.remove(id);
@@ -244,7 +249,7 @@ bool AudioBackend::ensureEffectLoaded(const std::string& file) {
         return true;
     }
     if (!loadEffectData(file)) {
-        Log::warning(Log::format("audio: cannot open effect \"%s\" (%s)", file.c_str(), lastError().c_str()));
+        reportOnce(file, "cannot open effect");
         return false;
     }
     loadedEffects_.insert(file);
@@ -256,7 +261,7 @@ bool AudioBackend::ensureMusicLoaded(const std::string& file) {
         return true;
     }
     if (!loadMusicData(file)) {
-        Log::warning(Log::format("audio: cannot open music \"%s\" (%s)", file.c_str(), lastError().c_str()));
+        reportOnce(file, "cannot open music");
         return false;
     }
     loadedMusic_.insert(file);

@@ -1,5 +1,7 @@
 #include "platform/SettingValue.h"
 
+#include "engine/base/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,30 +35,6 @@ std::string shortest(float value) {
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-// Length of the valid UTF-8 sequence starting at text[i], or 0 if the bytes there are not one.
-std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || i + length > text.size()) {
-        return 0;
-    }
-    unsigned long codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
-    }
-    static const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    return codePoint < smallest[length] || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
 void appendEscaped(std::string& out, unsigned char c) {
@@ -95,7 +73,7 @@ std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = utf8SequenceLength(text, i);
+        std::size_t length = Utf8::sequenceLength(text, i);
         if (length == 0) {
             out += "\\ufffd";
             ++i;

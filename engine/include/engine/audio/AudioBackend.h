@@ -81,6 +81,7 @@ private:
     void endMusic();
     void setEffectPaused(unsigned id, bool paused);
     float checkedVolume(float volume, float current, const char* which) const;
+    void reportOnce(const std::string& file, const char* problem);
     AudioEvent musicEvent(AudioEvent::Op op, const std::string& file) const;
     AudioEvent effectEvent(AudioEvent::Op op, unsigned id, const std::string& file, bool loop) const;
     AudioEvent effectEvent(AudioEvent::Op op, unsigned id) const;
@@ -92,6 +93,7 @@ private:
     EffectTable effects_;
     std::set<std::string> loadedEffects_;
     std::set<std::string> loadedMusic_;
+    std::set<std::string> reportedFiles_;
     std::string musicFile_;
     bool musicLoop_ = false;
     MusicPhase musicPhase_ = MusicPhase::Stopped;
