@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneJump.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -45,7 +46,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
     {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
     {make<GameSceneTemplate>, "finger-guess-cover.png"},                   // 23
-    {make<GameSceneTemplate>, "jump-cover.png"},                           // 24
+    {make<GameSceneJump>, "jump-cover.png"},                               // 24
     {make<GameSceneFinal>, "all-past-bg.png"},                             // 25
 };
 
