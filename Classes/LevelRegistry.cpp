@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneInputPassword.h"
 #include "levels/GameSceneJump.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
@@ -38,7 +39,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
     {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
-    {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
+    {make<GameSceneInputPassword>, "input-password-cover.png"},            // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
     {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
     {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
