@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneBreakBubble.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneInputPassword.h"
@@ -40,7 +41,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
     {make<GameSceneInputPassword>, "input-password-cover.png"},            // 16
-    {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
+    {make<GameSceneBreakBubble>, "break-bubble-cover.png"},                // 17
     {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
     {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
     {make<GameSceneTemplate>, "now-time-cover.png"},                       // 20
