@@ -125,7 +125,6 @@ void GameSceneBreakBubble::levelTouchEnded(engine::Touch& touch) {
     if (!checkTouch(touch, bomb) || !isDragBomb) {
         return;
     }
-    isDragBomb = false;
     VoiceUtil::playEffect("boom.mp3", false);
     if (bombInsidePaper()) {
         blowUpThePaper();
