@@ -160,6 +160,8 @@ TEST_F(BreakBubbleTest, TheFirstTouchThatReachesTheLevelTakesTheReminderAway) {
     EXPECT_EQ(bubbles()->getBreakCount(), 0);
 }
 
+namespace {
+
 struct DropCase {
     const char* name;
     Point at;
@@ -167,6 +169,8 @@ struct DropCase {
 };
 
 class BombDrop : public BreakBubbleTest, public ::testing::WithParamInterface<DropCase> {};
+
+} // namespace
 
 TEST_P(BombDrop, OnlyABombStrictlyInsideTheSheetBlowsItAway) {
     LevelControler::shareControler()->setLastLevelTag(17);

@@ -132,6 +132,8 @@ TEST_F(InputPasswordTest, TheSheetHasTheSizesTheScreenNeeds) {
         Utils::boxesMeet(Utils::boxOf(password()->getFakehelp()), Utils::boxOf(password()->getCallOver())));
 }
 
+namespace {
+
 struct PasswordCase {
     const char* name;
     std::vector<int> keys;
@@ -139,6 +141,8 @@ struct PasswordCase {
 };
 
 class PasswordTyped : public InputPasswordTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+} // namespace
 
 TEST_P(PasswordTyped, OnlyKeyOneThenKeySevenAndPassWin) {
     LevelControler::shareControler()->setLastLevelTag(16);

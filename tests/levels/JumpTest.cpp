@@ -119,12 +119,16 @@ TEST_F(JumpTest, TheSheetHasTheSizesTheJumpNeeds) {
     EXPECT_EQ(frameSize("fire_2.png"), frameSize("fire_1.png"));
 }
 
-struct TapCase {
+namespace {
+
+struct JumpTapCase {
     const char* name;
     Point at;
 };
 
-class JumpRightAway : public JumpTest, public ::testing::WithParamInterface<TapCase> {};
+class JumpRightAway : public JumpTest, public ::testing::WithParamInterface<JumpTapCase> {};
+
+} // namespace
 
 TEST_P(JumpRightAway, FromTheTopHeDies) {
     driver->tap(GetParam().at);
@@ -145,10 +149,11 @@ TEST_P(JumpRightAway, FromTheTopHeDies) {
 // The ladder's box spans (309, -5) to (509, 415), the man's (393, 390) to (513, 550); the area R
 // (670, 40) to (958, 180) has nothing of the level drawn on it. Edges count.
 INSTANTIATE_TEST_SUITE_P(Taps, JumpRightAway,
-                         ::testing::Values(TapCase{"Man", {453, 500}}, TapCase{"Ladder", Rungs},
-                                           TapCase{"LadderCorner", {309, 0}}, TapCase{"Area", {800, 100}},
-                                           TapCase{"AreaLowerLeft", {670, 40}},
-                                           TapCase{"AreaUpperRight", {958, 180}}),
+                         ::testing::Values(JumpTapCase{"Man", {453, 500}}, JumpTapCase{"Ladder", Rungs},
+                                           JumpTapCase{"LadderCorner", {309, 0}},
+                                           JumpTapCase{"Area", {800, 100}},
+                                           JumpTapCase{"AreaLowerLeft", {670, 40}},
+                                           JumpTapCase{"AreaUpperRight", {958, 180}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JumpTest, TapsOutsideTheManTheLadderAndTheAreaDoNothing) {
@@ -161,12 +166,16 @@ TEST_F(JumpTest, TapsOutsideTheManTheLadderAndTheAreaDoNothing) {
     EXPECT_FALSE(jump()->getIsGameOver());
 }
 
+namespace {
+
 struct HeightCase {
     float ladderY;
     const char* outcome;
 };
 
 class JumpFromHeight : public JumpTest, public ::testing::WithParamInterface<HeightCase> {};
+
+} // namespace
 
 TEST_P(JumpFromHeight, OnlyALadderAtMinusTwentyOrLowerSavesHim) {
     // Point by point: the sum of whole steps lands on the height exactly.
