@@ -2,12 +2,15 @@
 
 #include "GameSceneFinal.h"
 #include "levels/GameSceneBoating.h"
+#include "levels/GameSceneBreakBubble.h"
 #include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneCliff.h"
 #include "levels/GameSceneFightForPrincess.h"
 #include "levels/GameSceneFingerGuess.h"
+#include "levels/GameSceneInputPassword.h"
+#include "levels/GameSceneJump.h"
 #include "levels/GameSceneLabyrinth.h"
 #include "levels/GameSceneNowTime.h"
 #include "levels/GameSceneShutdownPC.h"
@@ -44,15 +47,15 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
     {make<GameSceneBoating>, "boating-cover.png"},                         // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
-    {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
-    {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
+    {make<GameSceneInputPassword>, "input-password-cover.png"},            // 16
+    {make<GameSceneBreakBubble>, "break-bubble-cover.png"},                // 17
     {make<GameSceneLabyrinth>, "labyrinth-cover.png"},                     // 18
     {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
     {make<GameSceneNowTime>, "now-time-cover.png"},                        // 20
     {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
     {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
     {make<GameSceneFingerGuess>, "finger-guess-cover.png"},                // 23
-    {make<GameSceneTemplate>, "jump-cover.png"},                           // 24
+    {make<GameSceneJump>, "jump-cover.png"},                               // 24
     {make<GameSceneFinal>, "all-past-bg.png"},                             // 25
 };
 
