@@ -131,7 +131,7 @@ void GameSceneInputPassword::touchButton(int keyNumber) {
 }
 
 bool GameSceneInputPassword::typedThePassword() {
-    const std::vector<engine::Node*>& typed = inputBox->getChildren();
+    const auto& typed = inputBox->getChildren();
     return typed.size() == 2 && typed[0] == inputBox->childWithTag(FirstKey) &&
            typed[1] == inputBox->childWithTag(SecondKey);
 }

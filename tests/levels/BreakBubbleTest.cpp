@@ -36,7 +36,7 @@ protected:
     Level* bubbles() const { return running<Level>(); }
     engine::Sprite* bomb() const { return bubbles()->getBomb(); }
     engine::ToggleItem* bubble(int column, int row) const {
-        return static_cast<engine::ToggleItem*>(bubbles()->getBubbleMenu()->getChildren()[column * 5 + row]);
+        return static_cast<engine::ToggleItem*>(bubbles()->getBubbleMenu()->getChildren()[column * 5 + row].get());
     }
     // Pops the first count bubbles, column by column.
     void pop(int count) {

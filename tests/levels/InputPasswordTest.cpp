@@ -69,7 +69,7 @@ TEST_F(InputPasswordTest, ShowsTheLoginScreenWithTheHelpScreenHidden) {
     EXPECT_EQ(audio().currentMusic(), "input_password_background.mp3");
     EXPECT_TRUE(audio().isMusicPlaying());
     // The background belongs to the level itself, under the batch.
-    auto* background = dynamic_cast<engine::Sprite*>(password()->getChildren().front());
+    auto* background = dynamic_cast<engine::Sprite*>(password()->getChildren().front().get());
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->frameName(), "background.png");
     EXPECT_EQ(background->getZOrder(), -1);
@@ -77,7 +77,7 @@ TEST_F(InputPasswordTest, ShowsTheLoginScreenWithTheHelpScreenHidden) {
 
     const auto& actors = password()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 15u);
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0])->frameName(), "title.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0].get())->frameName(), "title.png");
     EXPECT_EQ(actors[0]->getPosition(), Point(617, 483));
     EXPECT_EQ(password()->getPass()->getPosition(), Pass);
     EXPECT_EQ(password()->getPass()->getZOrder(), 1);
@@ -102,7 +102,7 @@ TEST_F(InputPasswordTest, ShowsTheLoginScreenWithTheHelpScreenHidden) {
     EXPECT_EQ(password()->getCallOver()->getPosition(), GameOverButton);
     // The hero talks on the hidden screen all along.
     driver->wait(0.3);
-    EXPECT_EQ(static_cast<engine::Sprite*>(help[1])->frameName(), "hero_02.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(help[1].get())->frameName(), "hero_02.png");
 }
 
 TEST_F(InputPasswordTest, TheSheetHasTheSizesTheScreenNeeds) {
@@ -209,7 +209,7 @@ TEST_F(InputPasswordTest, ElevenCharactersAtMostEachFortyFourPointsOnInTheBox) {
     engine::Rect box = Utils::boxOf(inputBox());
     const auto& characters = inputBox()->getChildren();
     for (std::size_t c = 0; c < characters.size(); ++c) {
-        auto* character = static_cast<engine::Sprite*>(characters[c]);
+        auto* character = static_cast<engine::Sprite*>(characters[c].get());
         EXPECT_EQ(character->getPosition(), Point(44.0f * c, 0));
         EXPECT_EQ(character->frameName(), "word_" + std::to_string(keys[c]) + ".png");
         // Drawn with its lower left corner half its size in from its spot, inside the box.

@@ -83,8 +83,8 @@ TEST_F(JumpTest, TheManCallsForHelpOnTopOfTheLadderByTheFire) {
     // Drawing order: background, ladder, fire, man.
     const auto& actors = jump()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 4u);
-    auto* background = static_cast<engine::Sprite*>(actors[0]);
-    auto* fire = static_cast<engine::Sprite*>(actors[2]);
+    auto* background = static_cast<engine::Sprite*>(actors[0].get());
+    auto* fire = static_cast<engine::Sprite*>(actors[2].get());
     EXPECT_EQ(background->frameName(), "Jump_BG.png");
     EXPECT_EQ(background->getPosition(), Point(670, 320));
     EXPECT_EQ(actors[1], ladder());
