@@ -2,9 +2,63 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Each thread that ever claimed an engine thread tells it when it ends.
+class ClaimsOfThisThread {
+public:
+    ~ClaimsOfThisThread() {
+        std::lock_guard<std::mutex> lock(liveLock());
+        for (EngineThread* engine : claimed_) {
+            if (live().count(engine) != 0) {
+                engine->threadEnded(std::this_thread::get_id());
+            }
+        }
+    }
+    void add(EngineThread* engine) { claimed_.insert(engine); }
+
+    // Engine threads that still exist, so a thread ending late never calls a destroyed one.
+    static std::set<EngineThread*>& live() {
+        static std::set<EngineThread*> engines;
+        return engines;
+    }
+    static std::mutex& liveLock() {
+        static std::mutex lock;
+        return lock;
+    }
+
+private:
+    std::set<EngineThread*> claimed_;
+};
+
+thread_local ClaimsOfThisThread claimsOfThisThread;
+
+} // namespace
+
+EngineThread::~EngineThread() {
+    std::lock_guard<std::mutex> lock(ClaimsOfThisThread::liveLock());
+    ClaimsOfThisThread::live().erase(this);
+}
+
 void EngineThread::claim() {
+    {
+        std::lock_guard<std::mutex> lock(ClaimsOfThisThread::liveLock());
+        ClaimsOfThisThread::live().insert(this);
+    }
+    claimsOfThisThread.add(this);
     std::lock_guard<std::mutex> lock(mutex_);
     owner_ = std::this_thread::get_id();
+}
+
+void EngineThread::threadEnded(std::thread::id thread) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (owner_ == thread) {
+        owner_ = std::thread::id();
+        engine::Log::info("the engine thread ended: calls wait for the next surface");
+    }
 }
 
 bool EngineThread::isKnown() const {
@@ -17,22 +71,38 @@ bool EngineThread::isCurrent() const {
     return owner_ != std::thread::id() && owner_ == std::this_thread::get_id();
 }
 
-void EngineThread::handOver(const char* name, std::function<void()> task) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        inbox_.push_back(std::move(task));
+void EngineThread::handOver(const char* name, std::function<void()> task, bool supersedes) {
+    if (keep(name, std::move(task), supersedes)) {
+        engine::Log::info(std::string("handed over to the engine thread: ") + name);
     }
-    engine::Log::info(std::string("handed over to the engine thread: ") + name);
+}
+
+bool EngineThread::keep(const char* name, std::function<void()> task, bool supersedes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (supersedes) {
+        std::erase_if(inbox_, [name](const Waiting& waiting) { return waiting.name == name; });
+    }
+    if (inbox_.size() >= MostWaiting) {
+        if (!warnedFull_) {
+            engine::Log::warning(engine::Log::format(
+                "%zu calls wait for the engine thread: %s and later ones dropped", inbox_.size(), name));
+            warnedFull_ = true;
+        }
+        return false;
+    }
+    inbox_.push_back({name, std::move(task)});
+    return true;
 }
 
 void EngineThread::runHandedOver() {
-    std::deque<std::function<void()>> tasks;
+    std::deque<Waiting> tasks;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         tasks.swap(inbox_);
+        warnedFull_ = false;
     }
-    for (auto& task : tasks) {
-        task();
+    for (auto& waiting : tasks) {
+        waiting.task();
     }
 }
 

@@ -90,8 +90,12 @@ engine::Services JniGame::makeServices() const {
 }
 
 void JniGame::surfaceCreated(int widthPixels, int heightPixels) {
-    // A host that loses its GL context may come back on a new renderer thread: that one drives us now.
-    engineThread_.claim();
+    // A host that loses its GL context may come back on a new renderer thread: that one drives us now,
+    // once the old thread's frame in progress is done.
+    {
+        std::lock_guard<std::mutex> frame(frameMutex_);
+        engineThread_.claim();
+    }
     if (Director::get()->hasSurface()) {
         Log::info(
             Log::format("surface re-created (%dx%d): the game goes on as it was", widthPixels, heightPixels));
@@ -138,12 +142,16 @@ void JniGame::drawFrame(float dt) {
     if (!launched_.load()) {
         return;
     }
+    std::lock_guard<std::mutex> frame(frameMutex_);
+    if (!engineThread_.isCurrent()) {
+        return; // a new renderer thread took over while this one waited
+    }
     InsideGame busy(insideGame_);
     engineThread_.runHandedOver();
     Director::get()->drawFrame(frameTime(dt));
 }
 
-void JniGame::onEngineThread(const char* name, std::function<void()> task) {
+void JniGame::onEngineThread(const char* name, std::function<void()> task, bool supersedes) {
     // A host that answers a message at once calls back while the game is still sending it: that call
     // waits for the next frame, so the game never sees a call in the middle of its own work.
     if (launched_.load() && engineThread_.isCurrent() && !insideGame_) {
@@ -152,7 +160,7 @@ void JniGame::onEngineThread(const char* name, std::function<void()> task) {
         task();
         return;
     }
-    engineThread_.handOver(name, std::move(task));
+    engineThread_.handOver(name, std::move(task), supersedes);
 }
 
 void JniGame::touch(TouchPhase phase, int id, float xPixels, float yPixelsFromTop) {
@@ -193,9 +201,11 @@ void JniGame::acceleration(double x, double y, double z, double timestamp) {
         Log::warning("accelerometer sample that is not a number ignored");
         return;
     }
-    onEngineThread("acceleration", [sample = engine::Acceleration{x, y, z, timestamp}] {
-        Director::get()->queueAcceleration(sample);
-    });
+    // Only the newest sample matters: a pile of old ones would replay a stale tilt on resume.
+    onEngineThread(
+        "acceleration",
+        [sample = engine::Acceleration{x, y, z, timestamp}] { Director::get()->queueAcceleration(sample); },
+        true);
 }
 
 void JniGame::activityPaused() {

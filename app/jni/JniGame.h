@@ -47,7 +47,8 @@ public:
 
     // Runs the task on the engine thread: at once when called there after start-up and outside the game's
     // own work, otherwise at the start of the next frame.
-    void onEngineThread(const char* name, std::function<void()> task);
+    // A task that supersedes itself replaces one of the same name still waiting.
+    void onEngineThread(const char* name, std::function<void()> task, bool supersedes = false);
     bool isLaunched() const { return launched_.load(); }
     // The transport of the game's messages; null before start-up.
     JavaHostChannel* hostChannel() const { return channel_.get(); }
@@ -66,6 +67,8 @@ private:
     std::string resourceDir_;
     std::string writableDir_;
     EngineThread engineThread_;
+    // Held for a frame: a new renderer thread waits for the old one's frame in progress.
+    std::mutex frameMutex_;
     std::atomic<bool> launched_{false};
     std::atomic<bool> warnedDrawWithoutSurface_{false};
     std::atomic<bool> warnedDrawOffThread_{false};
