@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameScenePlayThePlane.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -26,7 +27,7 @@ const LevelEntry levels[] = {
     {make<GameSceneClickOnThe100Times>, "clickon-the-100times-cover.png"}, // 2
     {make<GameSceneThroughTheBridge>, "through-the-bridge-cover.png"},     // 3
     {make<GameSceneClickMe>, "click-me-cover.png"},                        // 4
-    {make<GameSceneTemplate>, "play-the-plane-cover.png"},                 // 5
+    {make<GameScenePlayThePlane>, "play-the-plane-cover.png"},             // 5
     {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
     {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
