@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneCutRope.h"
 #include "levels/GameScenePlayThePlane.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
@@ -28,7 +29,7 @@ const LevelEntry levels[] = {
     {make<GameSceneThroughTheBridge>, "through-the-bridge-cover.png"},     // 3
     {make<GameSceneClickMe>, "click-me-cover.png"},                        // 4
     {make<GameScenePlayThePlane>, "play-the-plane-cover.png"},             // 5
-    {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
+    {make<GameSceneCutRope>, "cut-rope-cover.png"},                        // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
     {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
     {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
