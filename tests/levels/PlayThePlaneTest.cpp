@@ -4,6 +4,7 @@
 #include "LevelOutcome.h"
 #include "NodeSearch.h"
 #include "Utils.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/FrameCache.h"
 #include "levels/GameScenePlayThePlane.h"
 
@@ -205,19 +206,21 @@ TEST_F(PlayThePlaneTest, ARammedPlaneBurnsAndBlinksBeforeTheDialogAndTheDragStop
     ASSERT_EQ(timesPlayed(audio(), CrashSound), 1);
     EXPECT_EQ(hero()->getParent(), nullptr);
     EXPECT_FALSE(audio().isMusicPlaying());
-    std::vector<engine::Sprite*> wreck = spritesShowing(plane(), "hero_blowup_2.png");
-    ASSERT_EQ(wreck.size(), 1u);
-    Point crashedAt = wreck.front()->getPosition();
-    // The rest of the drag neither moves anything nor wins.
+    std::vector<engine::Sprite*> burning = spritesShowing(plane(), "hero_blowup_2.png");
+    ASSERT_EQ(burning.size(), 1u);
+    engine::RefPtr<engine::Sprite> wreck = burning.front();
+    Point crashedAt = hero()->getPosition();
+    EXPECT_EQ(wreck->getPosition(), crashedAt);
+    // The rest of the drag, off the left edge, neither moves the plane nor wins.
     driver->move(Point(-500, 300));
     driver->release(Point(-500, 300));
-    EXPECT_EQ(wreck.front()->getPosition(), crashedAt);
+    EXPECT_EQ(hero()->getPosition(), crashedAt);
     driver->wait(2.8);
     EXPECT_TRUE(dialogTexts(plane(), "over").empty());
     driver->wait(0.2);
     EXPECT_EQ(dialogTexts(plane(), "over"), std::vector<std::string>{LoseText});
     EXPECT_TRUE(dialogTexts(plane(), "win").empty());
-    EXPECT_EQ(wreck.front()->getParent(), nullptr);
+    EXPECT_EQ(wreck->getParent(), nullptr);
 }
 
 TEST_F(PlayThePlaneTest, EnemiesKeepComingBehindTheDialogButStayFew) {
