@@ -92,7 +92,7 @@ TEST_F(PlayThePlaneTest, ThePlaneIsWideEnoughToBeRammedPastItsOwnShots) {
     engine::Size planeSize = frameSize("hero_fly_1.png");
     engine::Size enemySize = frameSize("enemy1_fly_1.png");
     EXPECT_GE(planeSize.width, 1.9f * enemySize.width);
-    EXPECT_GE(enemySize.width, 60);
+    EXPECT_EQ(enemySize.width, 100);
     for (const char* frame : {"hero_fly_2.png", "hero_blowup_1.png", "hero_blowup_2.png", "hero_blowup_3.png",
                               "hero_blowup_4.png", "hero_blowup_5.png"}) {
         EXPECT_EQ(frameSize(frame), planeSize) << frame;
@@ -237,29 +237,37 @@ TEST_F(PlayThePlaneTest, EnemiesKeepComingBehindTheDialogButStayFew) {
     EXPECT_LT(most, 60u);
 }
 
-// A window narrower than an enemy still gets enemies, all dropping from the one place there is.
-TEST(PlayThePlaneNarrowWindow, EnemiesDropFromTheOnlyPlaceLeft) {
+// A window no wider than an enemy still gets enemies, all dropping from the one place there is.
+class PlayThePlaneNarrowWindow : public ::testing::TestWithParam<int> {};
+
+TEST_P(PlayThePlaneNarrowWindow, EnemiesDropFromTheOnlyPlaceLeft) {
     engine::HeadlessDriver::Options options;
     options.seed = 7;
-    options.surfaceWidth = 60;
+    options.surfaceWidth = GetParam();
     options.surfaceHeight = 640;
     engine::HeadlessDriver driver(options);
     RecordingHost host;
-    {
-        GameSession session(&host, 5);
-        session.launch();
-        driver.wait(3);
-        auto* scene = engine::Director::get()->currentScene();
-        ASSERT_NE(scene, nullptr);
-        auto* level = dynamic_cast<Level*>(scene->getChildren().front());
+    GameSession session(&host, 5);
+    session.launch();
+    std::vector<float> seen;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        driver.frames(1);
+        auto* level = dynamic_cast<Level*>(engine::Director::get()->currentScene()->getChildren().front());
         ASSERT_NE(level, nullptr);
-        ASSERT_GT(level->getEnemyCount(), 2);
         for (const auto& enemy : level->getEnemys()) {
-            EXPECT_FLOAT_EQ(enemy->getPositionX(), enemy->getContentSize().width / 2);
+            seen.push_back(enemy->getPositionX());
         }
-        engine::Director::get()->reset(false);
     }
+    // The plane's shots bring them down almost at once, but some are seen on their way.
+    ASSERT_FALSE(seen.empty());
+    for (float x : seen) {
+        EXPECT_FLOAT_EQ(x, 50);
+    }
+    engine::Director::get()->reset(false);
 }
+
+// The enemy frame is 100 wide.
+INSTANTIATE_TEST_SUITE_P(Widths, PlayThePlaneNarrowWindow, ::testing::Values(60, 100));
 
 TEST_F(PlayThePlaneTest, APlaneLeftAloneIsRammedSoonerOrLater) {
     ASSERT_TRUE(waitUntil([&] { return !dialogTexts(plane(), "over").empty(); }, 90));
