@@ -252,7 +252,8 @@ TEST_P(PlayThePlaneNarrowWindow, EnemiesDropFromTheOnlyPlaceLeft) {
     std::vector<float> seen;
     for (int frame = 0; frame < 3 * 60; ++frame) {
         driver.frames(1);
-        auto* level = dynamic_cast<Level*>(engine::Director::get()->currentScene()->getChildren().front());
+        auto* level =
+            dynamic_cast<Level*>(engine::Director::get()->currentScene()->getChildren().front().get());
         ASSERT_NE(level, nullptr);
         for (const auto& enemy : level->getEnemys()) {
             seen.push_back(enemy->getPositionX());
