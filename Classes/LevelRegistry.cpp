@@ -7,12 +7,14 @@
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneCliff.h"
+#include "levels/GameSceneCutRope.h"
 #include "levels/GameSceneFightForPrincess.h"
 #include "levels/GameSceneFingerGuess.h"
 #include "levels/GameSceneInputPassword.h"
 #include "levels/GameSceneJump.h"
 #include "levels/GameSceneLabyrinth.h"
 #include "levels/GameSceneNowTime.h"
+#include "levels/GameScenePlayThePlane.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -36,8 +38,8 @@ const LevelEntry levels[] = {
     {make<GameSceneClickOnThe100Times>, "clickon-the-100times-cover.png"}, // 2
     {make<GameSceneThroughTheBridge>, "through-the-bridge-cover.png"},     // 3
     {make<GameSceneClickMe>, "click-me-cover.png"},                        // 4
-    {make<GameSceneTemplate>, "play-the-plane-cover.png"},                 // 5
-    {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
+    {make<GameScenePlayThePlane>, "play-the-plane-cover.png"},             // 5
+    {make<GameSceneCutRope>, "cut-rope-cover.png"},                        // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
     {make<GameSceneCliff>, "cliff-cover.png"},                             // 8
     {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                  // 9
