@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneDrive.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -28,7 +29,7 @@ const LevelEntry levels[] = {
     {make<GameSceneClickMe>, "click-me-cover.png"},                        // 4
     {make<GameSceneTemplate>, "play-the-plane-cover.png"},                 // 5
     {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
-    {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
+    {make<GameSceneDrive>, "drive-cover.png"},                             // 7
     {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
     {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
     {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
