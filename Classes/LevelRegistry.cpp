@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneCarRacing.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneDrive.h"
@@ -33,7 +34,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
     {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
     {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
-    {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
+    {make<GameSceneCarRacing>, "carracing-cover.png"},                     // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
     {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
