@@ -123,7 +123,9 @@ void GameSceneCarRacing::steer() {
 }
 
 void GameSceneCarRacing::keepTrafficComing() {
-    if (!lastCar || lastCar->getPositionX() < winSize().width - static_cast<float>(spawnGap)) {
+    // On a window narrower than the gap the last car leaves the road before it is far enough in.
+    bool gone = !lastCar || !lastCar->getParent();
+    if (gone || lastCar->getPositionX() < winSize().width - static_cast<float>(spawnGap)) {
         addCar();
     }
 }
