@@ -333,15 +333,14 @@ TEST_F(CarRacingTest, TheTilesTakeTurnsWithoutAGap) {
 }
 
 TEST_F(CarRacingTest, CarsLeaveTheRoadAndTheListOnceBehindTheLeftEdge) {
-    engine::Sprite* first = race()->getLastCar();
+    engine::RefPtr<engine::Sprite> first = race()->getLastCar();
     float width = first->getContentSize().width;
     ASSERT_TRUE(waitUntil([&] { return first->getPositionX() < -width + 10; }, 4));
     EXPECT_EQ(first->getParent(), race()->getActors());
     driver->frames(1);
     EXPECT_EQ(first->getParent(), nullptr);
-    EXPECT_EQ(std::count_if(race()->getCars().begin(), race()->getCars().end(),
-                            [&](const auto& oncoming) { return oncoming.get() == first; }),
-              0);
+    // Nothing of the level holds it any more.
+    EXPECT_EQ(first->referenceCount(), 1);
 }
 
 TEST_F(CarRacingTest, TouchesDuringTheBlinkStillPlayTheSoundAndPickTheLane) {
