@@ -79,8 +79,6 @@ protected:
     bool waitForDialog(double seconds = 3) {
         return waitUntil([&] { return race()->getIsGameOver(); }, seconds);
     }
-    // Tiles and cars, in drawing order.
-    const std::vector<engine::Node*>& actors() const { return race()->getActors()->getChildren(); }
 };
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(DriveTest, ParksTheCarAtTheLeftEndWithTheBombAndTheMineAhead) {
 
     const auto& actors = drive()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 4u);
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0])->frameName(), "background.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[0].get())->frameName(), "background.png");
     EXPECT_EQ(actors[0]->getPosition(), Point(670, 320));
     // The car is drawn over everything on the road.
     EXPECT_EQ(actors.back(), car());
