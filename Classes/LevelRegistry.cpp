@@ -3,11 +3,13 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneBoating.h"
 #include "levels/GameSceneBreakBubble.h"
+#include "levels/GameSceneCarRacing.h"
 #include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneCliff.h"
 #include "levels/GameSceneCutRope.h"
+#include "levels/GameSceneDrive.h"
 #include "levels/GameSceneFightForPrincess.h"
 #include "levels/GameSceneFingerGuess.h"
 #include "levels/GameSceneInputPassword.h"
@@ -40,11 +42,11 @@ const LevelEntry levels[] = {
     {make<GameSceneClickMe>, "click-me-cover.png"},                        // 4
     {make<GameScenePlayThePlane>, "play-the-plane-cover.png"},             // 5
     {make<GameSceneCutRope>, "cut-rope-cover.png"},                        // 6
-    {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
+    {make<GameSceneDrive>, "drive-cover.png"},                             // 7
     {make<GameSceneCliff>, "cliff-cover.png"},                             // 8
     {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                  // 9
     {make<GameSceneFightForPrincess>, "fight-for-princess-cover.png"},     // 10
-    {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
+    {make<GameSceneCarRacing>, "carracing-cover.png"},                     // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
     {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
     {make<GameSceneBoating>, "boating-cover.png"},                         // 14
