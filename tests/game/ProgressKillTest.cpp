@@ -1,0 +1,178 @@
+// A game killed at any moment never finds a change half saved: an offer-wall payment, a win and a skip
+// each reach the disk whole or not at all. WOBBLIX_KILL_ROUNDS sets the number of kills (40 by default;
+// 1000 or more for a long run).
+#include "DMScoreManager.h"
+#include "GameConfig.h"
+#include "LevelControler.h"
+#include "PanelLayer.h"
+#include "common/GameSession.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/SettingsStore.h"
+#include "headless/RecordingHost.h"
+#include "levels/GameSceneTemplate.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Change { OfferWall, Win, Skip };
+
+struct Progress {
+    int coins = 0;
+    int paid = 0;
+    int lastLevel = 0;
+};
+
+Progress storedProgress(const std::string& dir) {
+    engine::SettingsStore store;
+    store.open(dir);
+    return {store.getInt("key_score", -1), store.getInt("key_DMScore", -1),
+            store.getInt("key_last_level", -1)};
+}
+
+void storeProgress(const std::string& dir, const Progress& progress) {
+    engine::SettingsStore store;
+    store.open(dir);
+    store.setInt("key_score", progress.coins);
+    store.setInt("key_DMScore", progress.paid);
+    store.setInt("key_last_level", progress.lastLevel);
+    store.setInt("key_current_level", progress.lastLevel);
+    store.flush();
+}
+
+// One change of the kind, made the way the game makes it.
+void makeChange(Change change, int step) {
+    if (change == Change::OfferWall) {
+        DMScoreManager::shareDMScoreManager()->updata(GameConfig::shareConfig()->getDMScore() + 7 + step % 5);
+        return;
+    }
+    LevelControler* levels = LevelControler::shareControler();
+    GameSceneTemplate* level = GameSceneTemplate::create();
+    level->setLevelTag(levels->getLastLevelTag());
+    levels->setCurrentLevelTag(levels->getLastLevelTag());
+    if (change == Change::Win) {
+        level->gameWin(nullptr, "won");
+    } else {
+        level->getPanelLayer()->skipCallback(nullptr);
+    }
+}
+
+// The child: the real game on the data folder, making changes until it is killed; a byte down the pipe
+// after each change that returned.
+[[noreturn]] void runGame(const std::string& dir, Change change, int reportFd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    engine::HeadlessDriver::Options options;
+    options.dataDir = dir;
+    options.draw = false;
+    engine::HeadlessDriver driver(options);
+    RecordingHost host;
+    GameSession session(&host, -1);
+    session.launch();
+    for (int step = 0; step < 100000; ++step) {
+        makeChange(change, step);
+        // Frames now and then, for the autorelease pool: most of the time goes to the changes themselves.
+        if (step % 32 == 31) {
+            driver.frames(1);
+        }
+        char done = 'F';
+        if (::write(reportFd, &done, 1) != 1) {
+            ::_exit(3);
+        }
+    }
+    ::_exit(0);
+}
+
+int killRounds() {
+    const char* wanted = std::getenv("WOBBLIX_KILL_ROUNDS");
+    int rounds = wanted ? std::atoi(wanted) : 0;
+    return rounds > 0 ? rounds : 40;
+}
+
+void expectWhole(Change change, const Progress& before, const Progress& after) {
+    int levels = after.lastLevel - before.lastLevel;
+    int coins = after.coins - before.coins;
+    switch (change) {
+    case Change::OfferWall:
+        EXPECT_EQ(coins, after.paid - before.paid)
+            << "coins paid without their total, or the other way round";
+        EXPECT_EQ(levels, 0);
+        break;
+    case Change::Win:
+        EXPECT_EQ(coins, 10 * levels) << "a level passed without its coins, or coins without the level";
+        EXPECT_EQ(after.paid, before.paid);
+        break;
+    case Change::Skip:
+        EXPECT_EQ(coins, -90 * levels) << "a skip charged without the level passing, or the other way round";
+        EXPECT_EQ(after.paid, before.paid);
+        break;
+    }
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wobblix-kill-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+TEST(ProgressKill, NoChangeIsEverHalfSaved) {
+    ScratchFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    const unsigned seed = 20261225;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> changesBeforeKill(0, 12);
+    std::uniform_int_distribution<int> delayMicros(0, 400);
+    const Change kinds[] = {Change::OfferWall, Change::Win, Change::Skip};
+    const int rounds = killRounds();
+    for (int round = 0; round < rounds; ++round) {
+        Change change = kinds[round % 3];
+        SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+        // Level 1 open and coins for a dozen skips, whatever the last round left.
+        Progress before = storedProgress(dir.path());
+        before = {std::max(before.coins, 0) + 2000, std::max(before.paid, 0), 1};
+        storeProgress(dir.path(), before);
+
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            runGame(dir.path(), change, fds[1]);
+        }
+        ::close(fds[1]);
+        char report = 0;
+        for (int wanted = changesBeforeKill(random); wanted > 0; --wanted) {
+            if (::read(fds[0], &report, 1) != 1) {
+                break;
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own with " << WEXITSTATUS(status);
+        Progress after = storedProgress(dir.path());
+        expectWhole(change, before, after);
+    }
+}
