@@ -11,6 +11,7 @@
 #include "ModalLayer4Menu.h"
 #include "PanelLayer.h"
 #include "SurfaceLayer.h"
+#include "Utils.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -77,9 +78,11 @@ void GameScene::onEnter() {
     }
     initScene();
     LevelControler::shareControler()->setCurrentLevelTag(getLevelTag());
+    registerLevelTouches();
 }
 
 void GameScene::onExit() {
+    unregisterTouches();
     engine::Layer::onExit();
     if (!texturePlistName.empty()) {
         engine::FrameCache::shared().removeSheet(texturePlistName);
@@ -96,11 +99,50 @@ void GameScene::onExit() {
     VoiceUtil::stopAllEffect();
 }
 
-bool GameScene::onTouchBegan(engine::Touch&) {
-    if (GameConfig::shareConfig()->getIsPause()) {
-        return false;
+void GameScene::registerLevelTouches() {
+    registerTouches(0, false);
+}
+
+bool GameScene::touchAllowed() const {
+    return !GameConfig::shareConfig()->getIsPause() && isTouchAvailable;
+}
+
+bool GameScene::onTouchBegan(engine::Touch& touch) {
+    return touchAllowed() && levelTouchBegan(touch);
+}
+
+void GameScene::onTouchMoved(engine::Touch& touch) {
+    if (touchAllowed()) {
+        levelTouchMoved(touch);
     }
-    return getIsTouchAvailable();
+}
+
+void GameScene::onTouchEnded(engine::Touch& touch) {
+    if (touchAllowed()) {
+        levelTouchEnded(touch);
+    }
+}
+
+void GameScene::onTouchCancelled(engine::Touch& touch) {
+    if (touchAllowed()) {
+        levelTouchCancelled(touch);
+    }
+}
+
+engine::Sprite* GameScene::addActor(const char* frame, engine::Point position, int z) {
+    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
+    sprite->setPosition(position);
+    if (actors) {
+        actors->addChild(sprite, z);
+    } else {
+        addChild(sprite, z);
+    }
+    return sprite;
+}
+
+void GameScene::startMusic(const char* file, float volume) {
+    VoiceUtil::playBackgroundMusic(file, true);
+    VoiceUtil::setBackgroundMusicVolume(volume);
 }
 
 void GameScene::onBackKey() {
@@ -121,11 +163,7 @@ bool GameScene::checkTouch(engine::Touch& touch, engine::Node* node, float, floa
     if (!node) {
         return false;
     }
-    engine::Point p = toLocal(touch.getLocation());
-    engine::Size size = node->getContentSize();
-    engine::Point centre = node->getPosition();
-    engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
-    return box.contains(p);
+    return Utils::boxHolds(Utils::boxOf(node), toLocal(touch.getLocation()));
 }
 
 void GameScene::gameWin(engine::Node*, const char* text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/scene/Layer.h"
 
@@ -20,9 +21,11 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onTouchMoved(engine::Touch&) override {}
-    void onTouchEnded(engine::Touch&) override {}
+    // The touch handlers ask touchAllowed() and only then hand the touch to the level's hooks below.
+    bool onTouchBegan(engine::Touch& touch) final;
+    void onTouchMoved(engine::Touch& touch) final;
+    void onTouchEnded(engine::Touch& touch) final;
+    void onTouchCancelled(engine::Touch& touch) final;
     void onBackKey() override;
     void onMenuKey() override;
 
@@ -56,6 +59,9 @@ public:
     // Whether the touch lies in the node's box (unscaled content size centred on its position).
     virtual bool checkTouch(engine::Touch& touch, engine::Node* node, float unusedA = 0, float unusedB = 0);
 
+    // Not paused, and the level has not switched touch off.
+    bool touchAllowed() const;
+
     void showMenu();
     void hideMenu();
     void gotoNextLevelScene();
@@ -66,6 +72,21 @@ public:
     void resume();
 
 protected:
+    // What a level does with an allowed touch; began says whether the level takes the touch.
+    virtual bool levelTouchBegan(engine::Touch&) { return true; }
+    virtual void levelTouchMoved(engine::Touch&) {}
+    virtual void levelTouchEnded(engine::Touch&) {}
+    virtual void levelTouchCancelled(engine::Touch&) {}
+    // Every level takes single touches at priority 0 without swallowing them; one that needs other
+    // terms says so here.
+    virtual void registerLevelTouches();
+
+    // A sprite of the frame at the position in the level's batch. Never null: a frame missing from the
+    // sheet gives an empty sprite (the frame cache has logged it), so the level still runs.
+    engine::Sprite* addActor(const char* frame, engine::Point position, int z = 0);
+    // The level's looping music, at the quiet volume the levels play it.
+    void startMusic(const char* file, float volume = 0.3f);
+
     // Pauses or resumes the director, the pause flag and the sound together.
     void freeze();
     void thaw();

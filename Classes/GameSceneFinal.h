@@ -24,6 +24,10 @@ public:
     void gotoHomeCallback();
     void gotoLevelSelectCallback();
 
+protected:
+    // Its buttons are menus with touches of their own; the screen itself takes none.
+    void registerLevelTouches() override {}
+
 private:
     void buildMoreVersion(engine::Point m, engine::Size win);
     void buildComingSoon(engine::Point m);

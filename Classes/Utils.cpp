@@ -51,7 +51,7 @@ engine::FiniteAction* Utils::createFramesAnimate(const std::vector<std::string>&
     return buildAnimate(frames, units, unit, loops);
 }
 
-engine::Rect Utils::getRect(const engine::Node* node) {
+engine::Rect Utils::boxOf(const engine::Node* node) {
     engine::Size size = node->getContentSize();
     engine::Point p = node->getPosition();
     return {p.x - size.width / 2, p.y - size.height / 2, size.width, size.height};

@@ -23,7 +23,12 @@ public:
                                                      std::initializer_list<const char*> frames);
     static engine::FiniteAction* createFramesAnimate(const std::vector<std::string>& frames, float units,
                                                      float unit, int loops);
-    // The unscaled content size centred on the node's position; scale, rotation and anchor ignored.
-    static engine::Rect getRect(const engine::Node* node);
+    // The game's box of a node: its unscaled content size centred on its position (in its parent's
+    // space); scale, rotation and anchor ignored.
+    static engine::Rect boxOf(const engine::Node* node);
+    // Boxes that only touch at an edge meet, and a point on an edge is inside.
+    static bool boxesMeet(const engine::Rect& a, const engine::Rect& b) { return a.intersects(b); }
+    static bool boxHolds(const engine::Rect& box, engine::Point point) { return box.contains(point); }
+    static engine::Rect getRect(const engine::Node* node) { return boxOf(node); }
     static engine::Rect shrinkRect(engine::Rect rect, float fx, float fy);
 };

@@ -71,6 +71,10 @@ void VoiceUtil::stopBackgroundMusic(bool releaseData) {
     audio().stopMusic(releaseData);
 }
 
+void VoiceUtil::setBackgroundMusicVolume(float volume) {
+    audio().setMusicVolume(volume);
+}
+
 void VoiceUtil::pauseBackgroundMusic() {
     audio().pauseMusic();
 }

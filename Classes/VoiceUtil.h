@@ -14,6 +14,7 @@ public:
     static void loadBackgroundMusic(const char* file);
     static void playBackgroundMusic(const char* file, bool loop);
     static void stopBackgroundMusic(bool releaseData);
+    static void setBackgroundMusicVolume(float volume);
     static void pauseBackgroundMusic();
     static void resumeBackgroundMusic();
     // Pauses the track and every effect: what turning the sound switch off does.

@@ -4,8 +4,6 @@
 #include "VoiceUtil.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Sequence.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/input/Touch.h"
 
 using engine::Point;
@@ -22,19 +20,8 @@ bool GameSceneClickMe::init() {
     return true;
 }
 
-void GameSceneClickMe::onEnter() {
-    GameScene::onEnter();
-    registerTouches(0, false);
-}
-
-void GameSceneClickMe::onExit() {
-    unregisterTouches();
-    GameScene::onExit();
-}
-
 bool GameSceneClickMe::initScene() {
-    VoiceUtil::playBackgroundMusic("ji-jing.mp3", true);
-    engine::Director::get()->audio().setMusicVolume(0.3f);
+    startMusic("ji-jing.mp3");
     getMessages().push_back("叫你点的地方不要点");
     getMessages().push_back("找到屏幕上的Menu，\n点击即可过关!");
     addActor("background.png", middle());
@@ -43,21 +30,7 @@ bool GameSceneClickMe::initScene() {
     return true;
 }
 
-engine::Sprite* GameSceneClickMe::addActor(const char* frame, Point position) {
-    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
-    sprite->setPosition(position);
-    getActors()->addChild(sprite, 0);
-    return sprite;
-}
-
-bool GameSceneClickMe::onTouchBegan(engine::Touch& touch) {
-    return GameScene::onTouchBegan(touch);
-}
-
-void GameSceneClickMe::onTouchEnded(engine::Touch& touch) {
-    if (!GameScene::onTouchBegan(touch)) {
-        return;
-    }
+void GameSceneClickMe::levelTouchEnded(engine::Touch& touch) {
     // Each button answers for its own box: the two tests do not exclude each other.
     if (checkTouch(touch, btnClickMe, 0, 0)) {
         blowUp();

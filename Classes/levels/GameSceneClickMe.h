@@ -9,19 +9,17 @@ class GameSceneClickMe : public GameScene {
 public:
     static GameSceneClickMe* create();
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
     bool initScene() override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onTouchEnded(engine::Touch& touch) override;
 
     virtual engine::Sprite* getBtnClickMe() { return btnClickMe; }
     virtual void setBtnClickMe(engine::Sprite* sprite) { btnClickMe = sprite; }
     virtual engine::Sprite* getBtnClickWin() { return btnClickWin; }
     virtual void setBtnClickWin(engine::Sprite* sprite) { btnClickWin = sprite; }
 
+protected:
+    void levelTouchEnded(engine::Touch& touch) override;
+
 private:
-    engine::Sprite* addActor(const char* frame, engine::Point position);
     void blowUp();
     void win();
 

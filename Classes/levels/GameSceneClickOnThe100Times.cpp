@@ -7,7 +7,6 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Random48.h"
 #include "engine/render/ColorLayer.h"
 
@@ -43,35 +42,13 @@ bool GameSceneClickOnThe100Times::init() {
     return true;
 }
 
-void GameSceneClickOnThe100Times::onEnter() {
-    GameScene::onEnter();
-    registerTouches(0, false);
-}
-
-void GameSceneClickOnThe100Times::onExit() {
-    unregisterTouches();
-    GameScene::onExit();
-}
-
 bool GameSceneClickOnThe100Times::initScene() {
     getMessages().push_back("一定要点绿色按钮！");
     getMessages().push_back("到最后10次，你就要\n小心了！");
-    VoiceUtil::playBackgroundMusic("hua-ji-you-xi-bei-jing.mp3", true);
-    engine::Director::get()->audio().setMusicVolume(0.3f);
-
-    engine::Sprite* background = engine::Sprite::fromFrame("background.png");
-    if (!background->getFrame()) {
-        return false;
-    }
-    background->setPosition(middle());
-    getActors()->addChild(background);
-
-    greenButton = engine::Sprite::fromFrame("button_01.png");
-    greenButton->setPosition(middle() + Point(-168, -67));
-    getActors()->addChild(greenButton);
-    redButton = engine::Sprite::fromFrame("button_03.png");
-    redButton->setPosition(middle() + Point(174, -67));
-    getActors()->addChild(redButton);
+    startMusic("hua-ji-you-xi-bei-jing.mp3");
+    addActor("background.png", middle());
+    greenButton = addActor("button_01.png", middle() + Point(-168, -67));
+    redButton = addActor("button_03.png", middle() + Point(174, -67));
 
     countLabel = engine::Label::create("100", "MarkerFelt-Thin", 100);
     countLabel->setColor({85, 107, 69});
@@ -84,8 +61,8 @@ void GameSceneClickOnThe100Times::update(float dt) {
     timeSinceTouch += dt;
 }
 
-bool GameSceneClickOnThe100Times::onTouchBegan(engine::Touch& touch) {
-    bool accepted = GameScene::onTouchBegan(touch) && timeSinceTouch >= MinimumGap && pressButtons(touch);
+bool GameSceneClickOnThe100Times::levelTouchBegan(engine::Touch& touch) {
+    bool accepted = timeSinceTouch >= MinimumGap && pressButtons(touch);
     // Every touch, refused or not, restarts the wait.
     timeSinceTouch = 0;
     return accepted;
@@ -132,7 +109,7 @@ void GameSceneClickOnThe100Times::blowUpRed() {
     setIsTouchAvailable(false);
 }
 
-void GameSceneClickOnThe100Times::onTouchEnded(engine::Touch&) {
+void GameSceneClickOnThe100Times::levelTouchEnded(engine::Touch&) {
     greenButton->setFrameByName("button_01.png");
     redButton->setFrameByName("button_03.png");
     if (clicksLeft <= SwapPhase && (engine::Director::get()->random().next() & 1)) {

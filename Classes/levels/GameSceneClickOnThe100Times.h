@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameScene.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 
@@ -10,12 +11,12 @@ class GameSceneClickOnThe100Times : public GameScene {
 public:
     static GameSceneClickOnThe100Times* create();
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
     bool initScene() override;
     void update(float dt) override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onTouchEnded(engine::Touch& touch) override;
+
+protected:
+    bool levelTouchBegan(engine::Touch& touch) override;
+    void levelTouchEnded(engine::Touch& touch) override;
 
 private:
     // The answer to a touch that came after the wait; true only for a press of the green button.
@@ -24,9 +25,9 @@ private:
     void blowUpRed();
     void swapButtons();
 
-    engine::Sprite* greenButton = nullptr;
-    engine::Sprite* redButton = nullptr;
-    engine::Label* countLabel = nullptr;
+    engine::RefPtr<engine::Sprite> greenButton;
+    engine::RefPtr<engine::Sprite> redButton;
+    engine::RefPtr<engine::Label> countLabel;
     int clicksLeft = 100;
     float timeSinceTouch = 0;
 };

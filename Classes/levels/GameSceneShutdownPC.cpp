@@ -8,8 +8,6 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/Sequence.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 
 using engine::Point;
@@ -37,64 +35,25 @@ bool GameSceneShutdownPC::init() {
     return true;
 }
 
-void GameSceneShutdownPC::onEnter() {
-    GameScene::onEnter();
-    registerTouches(0, false);
-}
-
-void GameSceneShutdownPC::onExit() {
-    unregisterTouches();
-    GameScene::onExit();
-}
-
-engine::Sprite* GameSceneShutdownPC::addActor(const char* frame, Point offset) {
-    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
-    if (!sprite->getFrame()) {
-        return nullptr;
-    }
-    sprite->setPosition(middle() + offset);
-    getActors()->addChild(sprite);
-    return sprite;
-}
-
 bool GameSceneShutdownPC::initScene() {
     getMessages().push_back("想办法关掉这台电脑！");
     getMessages().push_back("点击电脑电源开关！");
-    VoiceUtil::playBackgroundMusic("shu-huan.mp3", true);
-    engine::Director::get()->audio().setMusicVolume(0.3f);
-
-    if (!addActor("background.png", {0, 0})) {
-        return false;
-    }
-    pcScreen = addActor("code_01.png", {-198, 60});
-    if (!pcScreen) {
-        return false;
-    }
+    startMusic("shu-huan.mp3");
+    addActor("background.png", middle());
+    pcScreen = addActor("code_01.png", middle() + Point(-198, 60));
     Utils::playAnimation(pcScreen, 1, 0.3f, -1, {"code_02.png", "code_01.png"});
-    if (!addActor("wire.png", {-51, -1}) || !addActor("computer.png", {0, 0})) {
-        return false;
-    }
-    protagonist = addActor("hero_01.png", {172, -15});
-    if (!protagonist) {
-        return false;
-    }
+    addActor("wire.png", middle() + Point(-51, -1));
+    addActor("computer.png", middle());
+    protagonist = addActor("hero_01.png", middle() + Point(172, -15));
     Utils::playAnimation(protagonist, 0.6f, 0.6f, -1, {"hero_02.png", "hero_03.png", "hero_04.png"});
-    btnDown = addActor("button.png", {-324, 64});
-    if (!btnDown) {
-        return false;
-    }
+    btnDown = addActor("button.png", middle() + Point(-324, 64));
     btnDown->setContentSize(ButtonBox);
     message1FadeIn();
     return true;
 }
 
 void GameSceneShutdownPC::fadeInWord(const char* frame, Point offset, engine::FiniteAction* next) {
-    engine::Sprite* word = addActor(frame, offset);
-    if (!word) {
-        // A missing word must not stall the introduction for good.
-        word = engine::Sprite::create();
-        getActors()->addChild(word);
-    }
+    engine::Sprite* word = addActor(frame, middle() + offset);
     word->setOpacity(0);
     word->run(engine::Sequence::create(engine::FadeIn::create(1), next));
 }
@@ -114,17 +73,13 @@ void GameSceneShutdownPC::message3FadeIn(engine::Node*) {
 }
 
 void GameSceneShutdownPC::startTouchGame() {
-    star = addActor("star_01.png", {-41, 40});
+    star = addActor("star_01.png", middle() + Point(-41, 40));
     Utils::playAnimation(star, 0.3f, 0.5f, -1, {"star_02.png", "star_03.png", "star_01.png"});
     setIsTouchAvailable(true);
     getPanelLayer()->showMessage("来吧，宝贝儿!\n用你那无敌的智慧，\n关掉这台电脑！");
 }
 
-bool GameSceneShutdownPC::onTouchBegan(engine::Touch& touch) {
-    return GameScene::onTouchBegan(touch);
-}
-
-void GameSceneShutdownPC::onTouchEnded(engine::Touch& touch) {
+void GameSceneShutdownPC::levelTouchEnded(engine::Touch& touch) {
     if (checkTouch(touch, star) && !getIsGameOver()) {
         engine::Log::info("Game over");
         setIsTouchAvailable(false);

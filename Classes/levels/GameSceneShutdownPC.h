@@ -10,11 +10,7 @@ class GameSceneShutdownPC : public GameScene {
 public:
     static GameSceneShutdownPC* create();
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
     bool initScene() override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onTouchEnded(engine::Touch& touch) override;
 
     virtual engine::Sprite* getStar() { return star; }
     virtual void setStar(engine::Sprite* sprite) { star = sprite; }
@@ -34,9 +30,10 @@ public:
     void message3FadeIn(engine::Node* node);
     void startTouchGame();
 
+protected:
+    void levelTouchEnded(engine::Touch& touch) override;
+
 private:
-    // A sprite of the level's sheet at M + offset in the actors batch; null when the frame is missing.
-    engine::Sprite* addActor(const char* frame, engine::Point offset);
     // Fades a word in over a second, then runs the next step of the introduction.
     void fadeInWord(const char* frame, engine::Point offset, engine::FiniteAction* next);
 

@@ -7,9 +7,8 @@ class GameSceneTemplate : public GameScene {
 public:
     static GameSceneTemplate* create();
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
     bool initScene() override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onTouchEnded(engine::Touch& touch) override;
+
+protected:
+    void levelTouchEnded(engine::Touch& touch) override;
 };

@@ -10,8 +10,6 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Together.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/input/Touch.h"
 
 using engine::Point;
@@ -44,22 +42,11 @@ bool GameSceneThroughTheBridge::init() {
     return true;
 }
 
-void GameSceneThroughTheBridge::onEnter() {
-    GameScene::onEnter();
-    registerTouches(0, false);
-}
-
-void GameSceneThroughTheBridge::onExit() {
-    unregisterTouches();
-    GameScene::onExit();
-}
-
 bool GameSceneThroughTheBridge::initScene() {
     getMessages().push_back("到了对面，你就赢了！");
     getMessages().push_back("停下坦克\n人走过桥.");
     getMessages().push_back("点击坦克停下，\n再点击人，跳下\n重复点击人走到对面.");
-    VoiceUtil::playBackgroundMusic("ji-jing.mp3", true);
-    engine::Director::get()->audio().setMusicVolume(0.3f);
+    startMusic("ji-jing.mp3");
     addBackground();
     addTanksAndHero();
     addBridge();
@@ -68,26 +55,20 @@ bool GameSceneThroughTheBridge::initScene() {
 }
 
 void GameSceneThroughTheBridge::addBackground() {
-    engine::Sprite* background = engine::Sprite::fromFrame("background.png");
-    background->setPosition(middle());
-    getActors()->addChild(background, 0);
+    addActor("background.png", middle());
 }
 
 void GameSceneThroughTheBridge::addTanksAndHero() {
-    setTanks(engine::Sprite::fromFrame("tanks-no-hero.png"));
-    tanks->setPosition(-tanks->getContentSize().width / 2, winSize().height / 2 + RoadOffset);
-    setHero(engine::Sprite::fromFrame("hero-car.png"));
     // The hero first, so that he sits behind the tank's hull.
-    getActors()->addChild(hero, 0);
-    getActors()->addChild(tanks, 0);
+    setHero(addActor("hero-car.png", Point()));
+    setTanks(addActor("tanks-no-hero.png", Point()));
+    tanks->setPosition(-tanks->getContentSize().width / 2, winSize().height / 2 + RoadOffset);
     setHeroCloseToTanks();
     runTanks();
 }
 
 void GameSceneThroughTheBridge::addBridge() {
-    setBridge(engine::Sprite::fromFrame("bridge-01.png"));
-    bridge->setPosition(middle() + Point(0, -204));
-    getActors()->addChild(bridge, 0);
+    setBridge(addActor("bridge-01.png", middle() + Point(0, -204)));
 }
 
 void GameSceneThroughTheBridge::setHeroCloseToTanks() {
@@ -124,7 +105,7 @@ void GameSceneThroughTheBridge::checkTanksGotoCenter() {
     if (bridge->getTag() == BridgeCollapsing) {
         return;
     }
-    if (!Utils::getRect(tanks).contains(middle() + Point(0, RoadOffset))) {
+    if (!Utils::boxHolds(Utils::boxOf(tanks), middle() + Point(0, RoadOffset))) {
         return;
     }
     bridge->setTag(BridgeCollapsing);
@@ -156,8 +137,8 @@ void GameSceneThroughTheBridge::checkHeroGotoFinish() {
 }
 
 void GameSceneThroughTheBridge::checkTanksRunOverHero() {
-    engine::Rect crushing = Utils::shrinkRect(Utils::getRect(tanks), 0.3f, 0);
-    if (!crushing.intersects(Utils::getRect(hero)) || hero->getTag() != HeroStanding || isHeroRunOver) {
+    engine::Rect crushing = Utils::shrinkRect(Utils::boxOf(tanks), 0.3f, 0);
+    if (!Utils::boxesMeet(crushing, Utils::boxOf(hero)) || hero->getTag() != HeroStanding || isHeroRunOver) {
         return;
     }
     isHeroRunOver = true;
@@ -207,14 +188,7 @@ void GameSceneThroughTheBridge::heroRunOverDie() {
     setIsTouchAvailable(false);
 }
 
-bool GameSceneThroughTheBridge::onTouchBegan(engine::Touch& touch) {
-    return GameScene::onTouchBegan(touch);
-}
-
-void GameSceneThroughTheBridge::onTouchEnded(engine::Touch& touch) {
-    if (!GameScene::onTouchBegan(touch)) {
-        return;
-    }
+void GameSceneThroughTheBridge::levelTouchEnded(engine::Touch& touch) {
     bool onHero = checkTouch(touch, hero, 0, 0);
     if (onHero && heroRides()) {
         jumpOut();

@@ -17,11 +17,7 @@ public:
 
     static GameSceneThroughTheBridge* create();
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
     bool initScene() override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onTouchEnded(engine::Touch& touch) override;
     void update(float dt) override;
 
     virtual engine::Sprite* getBridge() { return bridge; }
@@ -50,6 +46,9 @@ public:
     bool getIsFinished() const { return isFinished; }
     bool getIsHeroRunOver() const { return isHeroRunOver; }
     unsigned int getTankSoundId() const { return tankSoundId; }
+
+protected:
+    void levelTouchEnded(engine::Touch& touch) override;
 
 private:
     void jumpOut();

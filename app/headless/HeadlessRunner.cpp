@@ -73,6 +73,24 @@ std::string layerClassOf(engine::Scene* scene) {
 
 // Seconds within a day can be big; frames of 1/60 s for hours are fine, absurd waits are refused.
 constexpr double LongestWait = 24 * 3600;
+// Enough for a level's hundred taps many times over; a typo of a few more digits is refused.
+constexpr int MostRepeats = 100000;
+
+// "repeat N COMMAND": N and the command's text, or false when the line is no repeat.
+bool splitRepeat(const std::string& line, std::string& count, std::string& command) {
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 7, "repeat ") != 0) {
+        return false;
+    }
+    std::size_t countStart = line.find_first_not_of(" \t", start + 7);
+    std::size_t countEnd =
+        countStart == std::string::npos ? std::string::npos : line.find_first_of(" \t", countStart);
+    count = countStart == std::string::npos ? "" : line.substr(countStart, countEnd - countStart);
+    std::size_t commandStart =
+        countEnd == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", countEnd);
+    command = commandStart == std::string::npos ? "" : line.substr(commandStart);
+    return true;
+}
 
 } // namespace
 
@@ -114,14 +132,15 @@ void HeadlessRunner::connectEvents() {
     director->setSceneObserver(
         [this](engine::Scene* scene) { log_.write("scene", EventLog::str("class", layerClassOf(scene))); });
     director->audio().setObserver([this](const engine::AudioEvent& event) {
-        static const char* listed[] = {"play", "pause", "resume", "stop", "stopAll", "pauseAll", "resumeAll"};
-        if (std::find(std::begin(listed), std::end(listed), event.op) == std::end(listed)) {
+        using Op = engine::AudioEvent::Op;
+        // Cache and volume calls are the engine's business, not something a player hears.
+        if (event.op == Op::Preload || event.op == Op::Unload || event.op == Op::Volume) {
             return;
         }
-        std::string fields = EventLog::str("op", event.op);
+        std::string fields = EventLog::str("op", event.opName());
         if (event.channel == engine::AudioEvent::Channel::Music) {
             fields += "," + EventLog::str("file", event.file);
-            if (event.op == "play") {
+            if (event.op == Op::Play) {
                 fields += "," + EventLog::flag("loop", event.loop);
             }
             log_.write("music", fields);
@@ -130,7 +149,7 @@ void HeadlessRunner::connectEvents() {
         if (!event.file.empty()) {
             fields += "," + EventLog::str("file", event.file);
         }
-        if (event.op == "play" || event.op == "pause" || event.op == "resume" || event.op == "stop") {
+        if (event.onOneSound()) {
             fields += "," + EventLog::num("id", event.id);
         }
         log_.write("effect", fields);
@@ -188,6 +207,11 @@ bool HeadlessRunner::runLine(const std::string& raw, int number) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
+    std::string count;
+    std::string command;
+    if (splitRepeat(line, count, command)) {
+        return runRepeat(count, command, number);
+    }
     auto hash = line.find('#');
     // "host addMoreVersion" takes the rest of the line verbatim, '#' included.
     std::vector<std::string> words = splitWords(line);
@@ -206,6 +230,21 @@ bool HeadlessRunner::runLine(const std::string& raw, int number) {
     }
     bool going = runCommand(words, rest, number);
     return going && !Director::get()->hasEnded();
+}
+
+bool HeadlessRunner::runRepeat(const std::string& count, const std::string& command, int number) {
+    int times = 0;
+    std::string bare = command.substr(0, command.find('#'));
+    if (!toInt(count, times) || times < 0 || times > MostRepeats || splitWords(bare).empty()) {
+        error(number, "repeat wants a count from 0 to " + std::to_string(MostRepeats) + " and a command");
+        return true;
+    }
+    for (int i = 0; i < times; ++i) {
+        if (!runLine(command, number)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool HeadlessRunner::runCommand(const std::vector<std::string>& words, const std::string& rest, int number) {

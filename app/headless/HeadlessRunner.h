@@ -30,6 +30,7 @@ private:
     void connectEvents();
     // False when the run must stop (quit, or the game ended itself).
     bool runLine(const std::string& line, int number);
+    bool runRepeat(const std::string& count, const std::string& command, int number);
     bool runCommand(const std::vector<std::string>& words, const std::string& rest, int number);
     void error(int number, const std::string& text);
     void dump();

@@ -83,12 +83,11 @@ private:
 // "effect play a.wav #1", "music pause a.wav", "effect pauseAll": enough to compare event lists.
 inline std::string eventText(const engine::AudioEvent& event) {
     bool effect = event.channel == engine::AudioEvent::Channel::Effect;
-    std::string text = std::string(effect ? "effect " : "music ") + event.op;
+    std::string text = std::string(effect ? "effect " : "music ") + event.opName();
     if (!event.file.empty()) {
         text += " " + event.file;
     }
-    bool onOneEffect =
-        event.op == "play" || event.op == "pause" || event.op == "resume" || event.op == "stop";
+    bool onOneEffect = event.onOneSound();
     if (effect && onOneEffect) {
         text += " #" + std::to_string(event.id);
     }

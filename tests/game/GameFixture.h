@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -61,11 +62,23 @@ protected:
     std::vector<std::string> effectsPlayed() const {
         std::vector<std::string> files;
         for (const auto& call : audio().calls()) {
-            if (call.channel == engine::AudioEvent::Channel::Effect && call.op == "play" && call.id != 0) {
+            if (call.channel == engine::AudioEvent::Channel::Effect &&
+                call.op == engine::AudioEvent::Op::Play && call.id != 0) {
                 files.push_back(call.file);
             }
         }
         return files;
+    }
+
+    // Plays frames until the condition holds or the seconds of game time are up; whether it came to hold.
+    bool waitUntil(const std::function<bool()>& condition, double seconds) {
+        for (long frame = 0; frame < static_cast<long>(seconds * 60); ++frame) {
+            if (condition()) {
+                return true;
+            }
+            driver->frames(1);
+        }
+        return condition();
     }
 
     std::unique_ptr<engine::HeadlessDriver> driver;

@@ -6,8 +6,12 @@
 #include "ModalLayer4Menu.h"
 #include "PanelLayer.h"
 #include "TestLevel.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using engine::Director;
@@ -140,6 +144,82 @@ TEST_F(LevelFrameworkTest, TouchesAreRefusedWhilePausedAndDialogsSwallowThem) {
     driver->tap(hint());
     EXPECT_EQ(test->taps, 1);
     EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);
+}
+
+// A touch that began while allowed reaches no handler of the level once touch is switched off or the game
+// pauses: moves, ends and cancels are refused alike.
+TEST_F(LevelFrameworkTest, EveryTouchHandlerOfALevelHonoursTheTouchGate) {
+    struct Case {
+        const char* name;
+        std::function<void(TestLevel*)> shut;
+        std::function<void(TestLevel*)> open;
+    };
+    const Case cases[] = {
+        {"touch switched off", [](TestLevel* t) { t->setIsTouchAvailable(false); },
+         [](TestLevel* t) { t->setIsTouchAvailable(true); }},
+        {"game paused", [](TestLevel* t) { t->pause(); }, [](TestLevel* t) { t->resume(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        TestLevel* test = enter(1);
+        driver->press({600, 300});
+        driver->move({610, 300});
+        EXPECT_EQ(test->moves, 1);
+        c.shut(test);
+        driver->move({620, 300});
+        driver->release({620, 300});
+        driver->press({600, 300});
+        driver->cancel({600, 300});
+        EXPECT_EQ(test->moves, 1);
+        EXPECT_EQ(test->taps, 0);
+        EXPECT_EQ(test->cancels, 0);
+        c.open(test);
+        driver->press({600, 300});
+        driver->cancel({600, 300});
+        driver->tap({600, 300});
+        EXPECT_EQ(test->cancels, 1);
+        EXPECT_EQ(test->taps, 1);
+        stop();
+    }
+}
+
+TEST_F(LevelFrameworkTest, ALevelTakesTouchesOnlyWhileItRuns) {
+    launch();
+    TestLevel* test = enter(1);
+    engine::RefPtr<TestLevel> kept(test);
+    driver->tap({600, 300});
+    EXPECT_EQ(test->taps, 1);
+    Director::get()->switchTo(engine::Scene::create());
+    driver->frames(1);
+    driver->tap({600, 300});
+    EXPECT_EQ(test->taps, 1);
+}
+
+TEST_F(LevelFrameworkTest, AnActorOfAMissingFrameIsAnEmptySpriteInThePlaceAsked) {
+    launch();
+    TestLevel* test = enter(1);
+    engine::Sprite* actor = test->addActor("no-such-frame.png", {100, 200}, 3);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->getPosition(), Point(100, 200));
+    EXPECT_EQ(actor->getZOrder(), 3);
+    EXPECT_EQ(actor->getContentSize(), engine::Size(0, 0));
+    EXPECT_EQ(actor->getParent(), test);
+    driver->frames(2);
+}
+
+TEST_F(LevelFrameworkTest, LevelMusicLoopsAtItsQuietVolume) {
+    launch();
+    TestLevel* test = enter(1);
+    test->startMusic("ji-jing.mp3");
+    EXPECT_EQ(Director::get()->audio().musicVolume(), 0.3f);
+    const auto& calls = audio().calls();
+    auto play = std::find_if(calls.rbegin(), calls.rend(), [](const engine::AudioEvent& call) {
+        return call.channel == engine::AudioEvent::Channel::Music && call.op == engine::AudioEvent::Op::Play;
+    });
+    ASSERT_NE(play, calls.rend());
+    EXPECT_EQ(play->file, "ji-jing.mp3");
+    EXPECT_TRUE(play->loop);
 }
 
 TEST_F(LevelFrameworkTest, DialogItemsActivateOnReleaseAndOnCancel) {

@@ -27,7 +27,8 @@ protected:
     int musicPlays() const {
         return static_cast<int>(
             std::count_if(audio().calls().begin(), audio().calls().end(), [](const auto& call) {
-                return call.channel == engine::AudioEvent::Channel::Music && call.op == "play";
+                return call.channel == engine::AudioEvent::Channel::Music &&
+                       call.op == engine::AudioEvent::Op::Play;
             }));
     }
     int messagesWith(const std::string& func) const {

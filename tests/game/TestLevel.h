@@ -25,20 +25,16 @@ public:
         setLevelTag(tag_);
         return true;
     }
-    void onEnter() override {
-        GameScene::onEnter();
-        registerTouches(0, false);
-    }
-    void onExit() override {
-        unregisterTouches();
-        GameScene::onExit();
-    }
     bool initScene() override {
         getMessages().push_back("hint one");
         getMessages().push_back("hint two");
         return true;
     }
-    void onTouchEnded(engine::Touch&) override {
+    using GameScene::addActor;
+    using GameScene::startMusic;
+    void levelTouchMoved(engine::Touch&) override { ++moves; }
+    void levelTouchCancelled(engine::Touch&) override { ++cancels; }
+    void levelTouchEnded(engine::Touch&) override {
         ++taps;
         if (onTap) {
             onTap(this);
@@ -46,6 +42,8 @@ public:
     }
     std::function<void(TestLevel*)> onTap;
     int taps = 0;
+    int moves = 0;
+    int cancels = 0;
 
 private:
     int tag_ = 0;

@@ -31,7 +31,8 @@ inline std::vector<std::string> dialogTexts(GameScene* level, const std::string&
 inline std::vector<unsigned> effectIdsPlayed(const engine::SilentAudio& audio, const std::string& file) {
     std::vector<unsigned> ids;
     for (const engine::AudioEvent& call : audio.calls()) {
-        if (call.channel == engine::AudioEvent::Channel::Effect && call.op == "play" && call.file == file) {
+        if (call.channel == engine::AudioEvent::Channel::Effect && call.op == engine::AudioEvent::Op::Play &&
+            call.file == file) {
             ids.push_back(call.id);
         }
     }
@@ -42,7 +43,7 @@ inline std::vector<unsigned> effectIdsPlayed(const engine::SilentAudio& audio, c
 inline std::vector<unsigned> effectIdsStopped(const engine::SilentAudio& audio) {
     std::vector<unsigned> ids;
     for (const engine::AudioEvent& call : audio.calls()) {
-        if (call.channel == engine::AudioEvent::Channel::Effect && call.op == "stop") {
+        if (call.channel == engine::AudioEvent::Channel::Effect && call.op == engine::AudioEvent::Op::Stop) {
             ids.push_back(call.id);
         }
     }

@@ -38,9 +38,7 @@ protected:
     Point heroHead() const { return hero()->getPosition() + Point(0, 60); }
 
     void waitUntilTankAt(float x) {
-        for (int frame = 0; frame < 60 * 20 && tank()->getPositionX() < x; ++frame) {
-            driver->frames(1);
-        }
+        waitUntil([&] { return tank()->getPositionX() >= x; }, 20);
     }
     void stopTankAt(float x) {
         waitUntilTankAt(x);
@@ -64,9 +62,7 @@ protected:
         return steps;
     }
     void waitForDialog() {
-        for (int frame = 0; frame < 60 * 30 && !bridgeLevel()->getIsGameOver(); ++frame) {
-            driver->frames(1);
-        }
+        waitUntil([&] { return bridgeLevel()->getIsGameOver(); }, 30);
     }
     // He follows the tank each frame before the tank's move of that frame, so he trails it by a point.
     void expectRiding() const {

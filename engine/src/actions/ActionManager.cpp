@@ -55,7 +55,7 @@ void ActionManager::tick(float dt) {
     std::size_t targetCount = targets_.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
         Node* target = targets_[i];
-        if (!target || !target->isRunning()) {
+        if (!target || !target->isRunning() || target->isHeld()) {
             continue;
         }
         RefPtr<Node> keepTarget(target);

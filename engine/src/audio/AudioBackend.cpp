@@ -9,18 +9,19 @@
 namespace engine {
 
 using Channel = AudioEvent::Channel;
+using Op = AudioEvent::Op;
 
 // ---- music ----
 
 void AudioBackend::preloadMusic(const std::string& file) {
     settle();
     bool fresh = loadedMusic_.count(file) == 0 && ensureMusicLoaded(file);
-    announce(musicEvent("preload", file), fresh);
+    announce(musicEvent(Op::Preload, file), fresh);
 }
 
 void AudioBackend::playMusic(const std::string& file, bool loop) {
     settle();
-    AudioEvent play = musicEvent("play", file);
+    AudioEvent play = musicEvent(Op::Play, file);
     play.loop = loop;
     bool started = ensureMusicLoaded(file) && startMusic(file, loop);
     if (!started) {
@@ -42,7 +43,7 @@ void AudioBackend::playMusic(const std::string& file, bool loop) {
 
 void AudioBackend::pauseMusic() {
     settle();
-    AudioEvent pause = musicEvent("pause", currentMusic());
+    AudioEvent pause = musicEvent(Op::Pause, currentMusic());
     bool changed = musicPhase_ == MusicPhase::Playing;
     if (changed) {
         pauseMusicSound();
@@ -53,7 +54,7 @@ void AudioBackend::pauseMusic() {
 
 void AudioBackend::resumeMusic() {
     settle();
-    AudioEvent resume = musicEvent("resume", currentMusic());
+    AudioEvent resume = musicEvent(Op::Resume, currentMusic());
     bool changed = musicPhase_ == MusicPhase::Paused;
     if (changed) {
         resumeMusicSound();
@@ -64,7 +65,7 @@ void AudioBackend::resumeMusic() {
 
 void AudioBackend::stopMusic(bool releaseData) {
     settle();
-    AudioEvent stop = musicEvent("stop", currentMusic());
+    AudioEvent stop = musicEvent(Op::Stop, currentMusic());
     bool changed = musicPhase_ != MusicPhase::Stopped;
     if (changed) {
         haltMusic();
@@ -85,7 +86,7 @@ void AudioBackend::setMusicVolume(float volume) {
     if (changed) {
         applyMusicVolume(checked);
     }
-    announce(musicEvent("volume", ""), changed);
+    announce(musicEvent(Op::Volume, ""), changed);
 }
 
 std::string AudioBackend::currentMusic() const {
@@ -97,7 +98,7 @@ std::string AudioBackend::currentMusic() const {
 void AudioBackend::preloadEffect(const std::string& file) {
     settle();
     bool fresh = loadedEffects_.count(file) == 0 && ensureEffectLoaded(file);
-    announce(effectEvent("preload", 0, file, false), fresh);
+    announce(effectEvent(Op::Preload, 0, file, false), fresh);
 }
 
 void AudioBackend::unloadEffect(const std::string& file) {
@@ -111,7 +112,7 @@ void AudioBackend::unloadEffect(const std::string& file) {
         releaseEffectData(file);
         loadedEffects_.erase(file);
     }
-    announce(effectEvent("unload", 0, file, false), loaded);
+    announce(effectEvent(Op::Unload, 0, file, false), loaded);
 }
 
 unsigned AudioBackend::playEffect(const std::string& file, bool loop) {
@@ -126,7 +127,7 @@ unsigned AudioBackend::playEffect(const std::string& file, bool loop) {
             id = 0;
         }
     }
-    announce(effectEvent("play", id, file, loop), true);
+    announce(effectEvent(Op::Play, id, file, loop), true);
     return id;
 }
 
@@ -134,7 +135,7 @@ void AudioBackend::pauseEffect(unsigned id) {
     settle();
     const EffectTable::Entry* entry = effects_.find(id);
     bool changed = entry != nullptr && !entry->paused;
-    AudioEvent event = effectEvent("pause", id);
+    AudioEvent event = effectEvent(Op::Pause, id);
     if (changed) {
         setEffectPaused(id, true);
     }
@@ -145,7 +146,7 @@ void AudioBackend::resumeEffect(unsigned id) {
     settle();
     const EffectTable::Entry* entry = effects_.find(id);
     bool changed = entry != nullptr && entry->paused;
-    AudioEvent event = effectEvent("resume", id);
+    AudioEvent event = effectEvent(Op::Resume, id);
     if (changed) {
         setEffectPaused(id, false);
     }
@@ -154,7 +155,7 @@ void AudioBackend::resumeEffect(unsigned id) {
 
 void AudioBackend::stopEffect(unsigned id) {
     settle();
-    AudioEvent event = effectEvent("stop", id);
+    AudioEvent event = effectEvent(Op::Stop, id);
     bool changed = effects_.find(id) != nullptr;
     if (changed) {
         haltEffect(id);
@@ -168,7 +169,7 @@ void AudioBackend::pauseAllEffects() {
     for (unsigned id : effects_.idsPaused(false)) {
         setEffectPaused(id, true);
     }
-    announce(effectEvent("pauseAll", 0, "", false), true);
+    announce(effectEvent(Op::PauseAll, 0, "", false), true);
 }
 
 void AudioBackend::resumeAllEffects() {
@@ -176,7 +177,7 @@ void AudioBackend::resumeAllEffects() {
     for (unsigned id : effects_.idsPaused(true)) {
         setEffectPaused(id, false);
     }
-    announce(effectEvent("resumeAll", 0, "", false), true);
+    announce(effectEvent(Op::ResumeAll, 0, "", false), true);
 }
 
 void AudioBackend::stopAllEffects() {
@@ -185,7 +186,7 @@ void AudioBackend::stopAllEffects() {
         haltEffect(id);
     }
     effects_.clear();
-    announce(effectEvent("stopAll", 0, "", false), true);
+    announce(effectEvent(Op::StopAll, 0, "", false), true);
 }
 
 void AudioBackend::setEffectsVolume(float volume) {
@@ -195,7 +196,7 @@ void AudioBackend::setEffectsVolume(float volume) {
     if (changed) {
         applyEffectsVolume(checked);
     }
-    announce(effectEvent("volume", 0, "", false), changed);
+    announce(effectEvent(Op::Volume, 0, "", false), changed);
 }
 
 bool AudioBackend::isEffectLive(unsigned id) {
@@ -268,7 +269,7 @@ void AudioBackend::endMusic() {
     if (musicPhase_ == MusicPhase::Stopped) {
         return;
     }
-    AudioEvent stop = musicEvent("stop", musicFile_);
+    AudioEvent stop = musicEvent(Op::Stop, musicFile_);
     musicPhase_ = MusicPhase::Stopped;
     report(stop);
 }
@@ -294,17 +295,16 @@ float AudioBackend::checkedVolume(float volume, float current, const char* which
     return clamped;
 }
 
-AudioEvent AudioBackend::musicEvent(const std::string& op, const std::string& file) const {
+AudioEvent AudioBackend::musicEvent(Op op, const std::string& file) const {
     AudioEvent event{Channel::Music, op, file, 0, musicLoop_, musicVolume_};
     return event;
 }
 
-AudioEvent AudioBackend::effectEvent(const std::string& op, unsigned id, const std::string& file,
-                                     bool loop) const {
+AudioEvent AudioBackend::effectEvent(Op op, unsigned id, const std::string& file, bool loop) const {
     return AudioEvent{Channel::Effect, op, file, id, loop, effectsVolume_};
 }
 
-AudioEvent AudioBackend::effectEvent(const std::string& op, unsigned id) const {
+AudioEvent AudioBackend::effectEvent(Op op, unsigned id) const {
     const EffectTable::Entry* entry = effects_.find(id);
     return entry ? effectEvent(op, id, entry->file, entry->loop) : effectEvent(op, id, "", false);
 }

@@ -351,6 +351,12 @@ void Node::describe(NodeWriter& out) const {
     out.field("z", static_cast<double>(zOrder_));
     out.field("visible", visible_);
     out.field("opacity", static_cast<double>(opacity_));
+    out.field("rotation", rotation_);
+    out.field("sx", scaleX_);
+    out.field("sy", scaleY_);
+    out.field("flipX", flipX_);
+    out.field("flipY", flipY_);
+    out.rawField("anchor", "[" + NodeWriter::number(anchor_.x) + "," + NodeWriter::number(anchor_.y) + "]");
 }
 
 } // namespace engine

@@ -76,7 +76,7 @@ void Scheduler::tick(float dt) {
     std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer& timer = timers_[i];
-        if (timer.removed || !timer.target->isRunning()) {
+        if (timer.removed || !timer.target->isRunning() || timer.target->isHeld()) {
             continue;
         }
         timer.elapsed += dt;
@@ -94,7 +94,7 @@ void Scheduler::tick(float dt) {
     }
     std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
-        if (updates_[i].removed || !updates_[i].target->isRunning()) {
+        if (updates_[i].removed || !updates_[i].target->isRunning() || updates_[i].target->isHeld()) {
             continue;
         }
         updates_[i].target->update(dt);

@@ -76,7 +76,8 @@ std::string takeEffectsPlayed() {
     }
     std::string files;
     for (const engine::AudioEvent& call : audio->calls()) {
-        if (call.channel == engine::AudioEvent::Channel::Effect && call.op == "play" && call.id != 0) {
+        if (call.channel == engine::AudioEvent::Channel::Effect && call.op == engine::AudioEvent::Op::Play &&
+            call.id != 0) {
             files += call.file + "\n";
         }
     }

@@ -81,9 +81,9 @@ private:
     void endMusic();
     void setEffectPaused(unsigned id, bool paused);
     float checkedVolume(float volume, float current, const char* which) const;
-    AudioEvent musicEvent(const std::string& op, const std::string& file) const;
-    AudioEvent effectEvent(const std::string& op, unsigned id, const std::string& file, bool loop) const;
-    AudioEvent effectEvent(const std::string& op, unsigned id) const;
+    AudioEvent musicEvent(AudioEvent::Op op, const std::string& file) const;
+    AudioEvent effectEvent(AudioEvent::Op op, unsigned id, const std::string& file, bool loop) const;
+    AudioEvent effectEvent(AudioEvent::Op op, unsigned id) const;
     void announce(const AudioEvent& event, bool changed);
     void report(const AudioEvent& event);
 

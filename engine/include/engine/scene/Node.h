@@ -99,6 +99,10 @@ public:
     void stopActionByTag(int tag);
     Action* actionWithTag(int tag) const;
     int runningActionCount() const;
+    // A held node's actions and timers (its update included) stand still, and actions started on it wait,
+    // while the rest of the scene runs; letting go resumes them where they stopped. Children are not held.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_; }
 
     // Scheduling. Callbacks run only while the node is in the running scene and the director is not paused.
     void startUpdate();
@@ -157,6 +161,7 @@ private:
     int zOrder_ = 0;
     unsigned long orderOfArrival_ = 0;
     bool running_ = false;
+    bool held_ = false;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenSorted_ = true;
