@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneRunAfter.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -34,7 +35,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
     {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
-    {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
+    {make<GameSceneRunAfter>, "run-after-cover.png"},                      // 13
     {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
