@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneBadWeather.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameSceneRunAfter.h"
@@ -38,7 +39,7 @@ const LevelEntry levels[] = {
     {make<GameSceneSpriteAfraidSunshine>, "sprite-afraid-sun-shine-cover.png"}, // 12
     {make<GameSceneRunAfter>, "run-after-cover.png"},                           // 13
     {make<GameSceneTemplate>, "boating-cover.png"},                             // 14
-    {make<GameSceneTemplate>, "bad-weather-cover.png"},                         // 15
+    {make<GameSceneBadWeather>, "bad-weather-cover.png"},                       // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                      // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                        // 17
     {make<GameSceneTemplate>, "labyrinth-cover.png"},                           // 18
