@@ -5,7 +5,7 @@
 #include "engine/actions/Call.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"

@@ -88,7 +88,7 @@ TEST_F(BadWeatherTest, BuildsTheHotDay) {
     const auto& actors = weather()->getActors()->getChildren();
     EXPECT_EQ(actors[0], tagged(Level::NightTag));
     EXPECT_EQ(actors[1], tagged(Level::DayTag));
-    EXPECT_EQ(static_cast<engine::Sprite*>(actors[4])->frameName(), "mountain.png");
+    EXPECT_EQ(static_cast<engine::Sprite*>(actors[4].get())->frameName(), "mountain.png");
     EXPECT_LT(tagged(Level::CaptionTag)->getOpacity(), 40);
     driver->wait(1.5);
     EXPECT_EQ(tagged(Level::CaptionTag)->getOpacity(), 255);
@@ -159,7 +159,7 @@ TEST_F(BadWeatherTest, DraggingTheSunDownRaisesTheMoonAndBringsTheNight) {
     EXPECT_EQ(tagged(Level::DayTag)->getOpacity(), 0);
     EXPECT_EQ(tagged(Level::NightTag)->getOpacity(), 255);
     EXPECT_FALSE(weather()->getIsTouchAvailable());
-    EXPECT_EQ(static_cast<engine::Sprite*>(weather()->getActors()->getChildren().back())->frameName(),
+    EXPECT_EQ(static_cast<engine::Sprite*>(weather()->getActors()->getChildren().back().get())->frameName(),
               "word-02.png");
     EXPECT_TRUE(man()->frameName() == "hero-07.png" || man()->frameName() == "hero-08.png");
     expectWonAfterNightFell();
