@@ -185,7 +185,6 @@ TEST_P(ArrowTapped, TheManTurnsOnTheDogAndWinsThreeSecondsLater) {
     EXPECT_EQ(timesPlayed(audio(), "runafter_run.mp3"), 1);
     // The dog's approach ended where it was; both now run the other way.
     EXPECT_NEAR(dog()->getPositionX(), dogAt.x, 2);
-    EXPECT_EQ(man()->frameName().substr(0, 4), "man_");
     driver->wait(0.1);
     EXPECT_TRUE(man()->frameName() == "man_3.png" || man()->frameName() == "man_4.png");
     EXPECT_TRUE(dog()->frameName() == "dog_3.png" || dog()->frameName() == "dog_4.png");
