@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneBadWeather.h"
 #include "levels/GameSceneBoating.h"
 #include "levels/GameSceneBreakBubble.h"
 #include "levels/GameSceneCarRacing.h"
@@ -17,7 +18,9 @@
 #include "levels/GameSceneLabyrinth.h"
 #include "levels/GameSceneNowTime.h"
 #include "levels/GameScenePlayThePlane.h"
+#include "levels/GameSceneRunAfter.h"
 #include "levels/GameSceneShutdownPC.h"
+#include "levels/GameSceneSpriteAfraidSunshine.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
 
@@ -47,17 +50,17 @@ const LevelEntry levels[] = {
     {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                  // 9
     {make<GameSceneFightForPrincess>, "fight-for-princess-cover.png"},     // 10
     {make<GameSceneCarRacing>, "carracing-cover.png"},                     // 11
-    {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
-    {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
+    {make<GameSceneSpriteAfraidSunshine>, "sprite-afraid-sun-shine-cover.png"}, // 12
+    {make<GameSceneRunAfter>, "run-after-cover.png"},                           // 13
     {make<GameSceneBoating>, "boating-cover.png"},                         // 14
-    {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
+    {make<GameSceneBadWeather>, "bad-weather-cover.png"},                       // 15
     {make<GameSceneInputPassword>, "input-password-cover.png"},            // 16
     {make<GameSceneBreakBubble>, "break-bubble-cover.png"},                // 17
     {make<GameSceneLabyrinth>, "labyrinth-cover.png"},                     // 18
-    {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
+    {make<GameSceneTemplate>, "send-he-packing-cover.png"},                     // 19
     {make<GameSceneNowTime>, "now-time-cover.png"},                        // 20
-    {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
-    {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
+    {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                       // 21
+    {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},           // 22
     {make<GameSceneFingerGuess>, "finger-guess-cover.png"},                // 23
     {make<GameSceneJump>, "jump-cover.png"},                               // 24
     {make<GameSceneFinal>, "all-past-bg.png"},                             // 25

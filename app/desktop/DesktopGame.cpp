@@ -59,13 +59,20 @@ engine::Acceleration tiltFromKeys(double time) {
     return sample;
 }
 
-// Vsync does not hold everywhere (a software renderer, a virtual display): keep to the frame interval.
+double secondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Vsync does not hold everywhere (a software renderer, a virtual display): keep to the frame interval, and
+// never under it, since some levels move their actors by fixed steps a frame. The sleep stops short of the
+// interval (it rounds to whole milliseconds and may oversleep); the rest is waited out on the clock.
 void waitForNextFrame(Uint64 frameStart, double interval) {
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-    double left = interval - spent;
-    if (left > 0.001) {
-        SDL_Delay(static_cast<Uint32>(left * 1000));
+    double left = interval - secondsSince(frameStart);
+    if (left > 0.002) {
+        SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+    while (secondsSince(frameStart) < interval) {
     }
 }
 
