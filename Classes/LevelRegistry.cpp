@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneSendHePacking.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
 #include "levels/GameSceneThroughTheBridge.h"
@@ -40,7 +41,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
     {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
-    {make<GameSceneTemplate>, "send-he-packing-cover.png"},                // 19
+    {make<GameSceneSendHePacking>, "send-he-packing-cover.png"},           // 19
     {make<GameSceneTemplate>, "now-time-cover.png"},                       // 20
     {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
     {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
