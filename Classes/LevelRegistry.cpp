@@ -3,6 +3,7 @@
 #include "GameSceneFinal.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameScenePKWithKnife.h"
 #include "levels/GameSceneSendHePacking.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneTemplate.h"
@@ -43,7 +44,7 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
     {make<GameSceneSendHePacking>, "send-he-packing-cover.png"},           // 19
     {make<GameSceneTemplate>, "now-time-cover.png"},                       // 20
-    {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                  // 21
+    {make<GameScenePKWithKnife>, "pk-with-knife-cover.png"},               // 21
     {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
     {make<GameSceneTemplate>, "finger-guess-cover.png"},                   // 23
     {make<GameSceneTemplate>, "jump-cover.png"},                           // 24
