@@ -1,6 +1,7 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneCarPassByRoadDifficult.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
 #include "levels/GameScenePKWithKnife.h"
@@ -24,31 +25,31 @@ template <class Level> engine::Layer* make() {
 
 // Levels whose class is not written yet play the template level.
 const LevelEntry levels[] = {
-    {make<GameSceneShutdownPC>, "shutdown-pc-cover.png"},                  // 1
-    {make<GameSceneClickOnThe100Times>, "clickon-the-100times-cover.png"}, // 2
-    {make<GameSceneThroughTheBridge>, "through-the-bridge-cover.png"},     // 3
-    {make<GameSceneClickMe>, "click-me-cover.png"},                        // 4
-    {make<GameSceneTemplate>, "play-the-plane-cover.png"},                 // 5
-    {make<GameSceneTemplate>, "cut-rope-cover.png"},                       // 6
-    {make<GameSceneTemplate>, "drive-cover.png"},                          // 7
-    {make<GameSceneTemplate>, "cliff-cover.png"},                          // 8
-    {make<GameSceneTemplate>, "catch-mouse-cover.png"},                    // 9
-    {make<GameSceneTemplate>, "fight-for-princess-cover.png"},             // 10
-    {make<GameSceneTemplate>, "carracing-cover.png"},                      // 11
-    {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},        // 12
-    {make<GameSceneTemplate>, "run-after-cover.png"},                      // 13
-    {make<GameSceneTemplate>, "boating-cover.png"},                        // 14
-    {make<GameSceneTemplate>, "bad-weather-cover.png"},                    // 15
-    {make<GameSceneTemplate>, "input-password-cover.png"},                 // 16
-    {make<GameSceneTemplate>, "break-bubble-cover.png"},                   // 17
-    {make<GameSceneTemplate>, "labyrinth-cover.png"},                      // 18
-    {make<GameSceneSendHePacking>, "send-he-packing-cover.png"},           // 19
-    {make<GameSceneTemplate>, "now-time-cover.png"},                       // 20
-    {make<GameScenePKWithKnife>, "pk-with-knife-cover.png"},               // 21
-    {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},      // 22
-    {make<GameSceneTemplate>, "finger-guess-cover.png"},                   // 23
-    {make<GameSceneTemplate>, "jump-cover.png"},                           // 24
-    {make<GameSceneFinal>, "all-past-bg.png"},                             // 25
+    {make<GameSceneShutdownPC>, "shutdown-pc-cover.png"},                           // 1
+    {make<GameSceneClickOnThe100Times>, "clickon-the-100times-cover.png"},          // 2
+    {make<GameSceneThroughTheBridge>, "through-the-bridge-cover.png"},              // 3
+    {make<GameSceneClickMe>, "click-me-cover.png"},                                 // 4
+    {make<GameSceneTemplate>, "play-the-plane-cover.png"},                          // 5
+    {make<GameSceneTemplate>, "cut-rope-cover.png"},                                // 6
+    {make<GameSceneTemplate>, "drive-cover.png"},                                   // 7
+    {make<GameSceneTemplate>, "cliff-cover.png"},                                   // 8
+    {make<GameSceneTemplate>, "catch-mouse-cover.png"},                             // 9
+    {make<GameSceneTemplate>, "fight-for-princess-cover.png"},                      // 10
+    {make<GameSceneTemplate>, "carracing-cover.png"},                               // 11
+    {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},                 // 12
+    {make<GameSceneTemplate>, "run-after-cover.png"},                               // 13
+    {make<GameSceneTemplate>, "boating-cover.png"},                                 // 14
+    {make<GameSceneTemplate>, "bad-weather-cover.png"},                             // 15
+    {make<GameSceneTemplate>, "input-password-cover.png"},                          // 16
+    {make<GameSceneTemplate>, "break-bubble-cover.png"},                            // 17
+    {make<GameSceneTemplate>, "labyrinth-cover.png"},                               // 18
+    {make<GameSceneSendHePacking>, "send-he-packing-cover.png"},                    // 19
+    {make<GameSceneTemplate>, "now-time-cover.png"},                                // 20
+    {make<GameScenePKWithKnife>, "pk-with-knife-cover.png"},                        // 21
+    {make<GameSceneCarPassByRoadDifficult>, "car-passby-road-difficult-cover.png"}, // 22
+    {make<GameSceneTemplate>, "finger-guess-cover.png"},                            // 23
+    {make<GameSceneTemplate>, "jump-cover.png"},                                    // 24
+    {make<GameSceneFinal>, "all-past-bg.png"},                                      // 25
 };
 
 constexpr int LevelCount = static_cast<int>(sizeof levels / sizeof levels[0]);
