@@ -59,6 +59,10 @@ bool GameConfig::init() {
     setMoreVersion(std::vector<MoreVersionEntry>{});
     if (getScore() == NeverStored) {
         setScore(100);
+    } else if (score < 0) {
+        // A stored debt is no balance a player can have: it would play as negative coins.
+        engine::Log::warning(engine::Log::format("Stored coins %d are below zero; playing with 0", score));
+        score = 0;
     }
     return true;
 }

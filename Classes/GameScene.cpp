@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Random48.h"
+#include "engine/platform/SettingsTransaction.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Label.h"
@@ -180,6 +181,8 @@ void GameScene::gameWin(engine::Node*, const char* text) {
     GameEvents::dialogShown("win", pGameWin->getMessageLabel()->getString());
     LevelControler* levels = LevelControler::shareControler();
     if (levels->getCurrentLevelTag() == levels->getLastLevelTag()) {
+        // The next level and its reward are saved together.
+        engine::SettingsTransaction change(Director::get()->settings());
         levels->setLastLevelTag(levels->getCurrentLevelTag() + 1);
         GameConfig::shareConfig()->addScore(10);
     }

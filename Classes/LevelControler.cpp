@@ -2,9 +2,12 @@
 
 #include "LevelRegistry.h"
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+#include <algorithm>
 
 namespace {
 LevelControler* sharedControler = nullptr;
@@ -13,6 +16,20 @@ constexpr const char* KeyLastLevel = "key_last_level";
 
 engine::SettingsStore& store() {
     return engine::Director::get()->settings();
+}
+
+// Level tags run from the first level to the all-levels-passed screen; a stored tag outside them is a
+// damaged value, and the nearest tag in range is played instead.
+constexpr int FirstTag = 1;
+constexpr int LastTag = 25;
+
+int storedTag(const char* key) {
+    int tag = store().getInt(key, FirstTag);
+    int kept = std::clamp(tag, FirstTag, LastTag);
+    if (kept != tag) {
+        engine::Log::warning(engine::Log::format("Stored %s %d is no level; using %d", key, tag, kept));
+    }
+    return kept;
 }
 } // namespace
 
@@ -32,8 +49,8 @@ void LevelControler::purge() {
 }
 
 bool LevelControler::init() {
-    currentLevelTag = store().getInt(KeyCurrentLevel, 1);
-    lastLevelTag = store().getInt(KeyLastLevel, 1);
+    currentLevelTag = storedTag(KeyCurrentLevel);
+    lastLevelTag = storedTag(KeyLastLevel);
     return true;
 }
 

@@ -1,9 +1,16 @@
 #include "LevelRegistry.h"
 
 #include "GameSceneFinal.h"
+#include "levels/GameSceneBoating.h"
 #include "levels/GameSceneCarPassByRoadDifficult.h"
+#include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
 #include "levels/GameSceneClickOnThe100Times.h"
+#include "levels/GameSceneCliff.h"
+#include "levels/GameSceneFightForPrincess.h"
+#include "levels/GameSceneFingerGuess.h"
+#include "levels/GameSceneLabyrinth.h"
+#include "levels/GameSceneNowTime.h"
 #include "levels/GameScenePKWithKnife.h"
 #include "levels/GameSceneSendHePacking.h"
 #include "levels/GameSceneShutdownPC.h"
@@ -32,22 +39,22 @@ const LevelEntry levels[] = {
     {make<GameSceneTemplate>, "play-the-plane-cover.png"},                          // 5
     {make<GameSceneTemplate>, "cut-rope-cover.png"},                                // 6
     {make<GameSceneTemplate>, "drive-cover.png"},                                   // 7
-    {make<GameSceneTemplate>, "cliff-cover.png"},                                   // 8
-    {make<GameSceneTemplate>, "catch-mouse-cover.png"},                             // 9
-    {make<GameSceneTemplate>, "fight-for-princess-cover.png"},                      // 10
+    {make<GameSceneCliff>, "cliff-cover.png"},                                      // 8
+    {make<GameSceneCatchMouse>, "catch-mouse-cover.png"},                           // 9
+    {make<GameSceneFightForPrincess>, "fight-for-princess-cover.png"},              // 10
     {make<GameSceneTemplate>, "carracing-cover.png"},                               // 11
     {make<GameSceneTemplate>, "sprite-afraid-sun-shine-cover.png"},                 // 12
     {make<GameSceneTemplate>, "run-after-cover.png"},                               // 13
-    {make<GameSceneTemplate>, "boating-cover.png"},                                 // 14
+    {make<GameSceneBoating>, "boating-cover.png"},                                  // 14
     {make<GameSceneTemplate>, "bad-weather-cover.png"},                             // 15
     {make<GameSceneTemplate>, "input-password-cover.png"},                          // 16
     {make<GameSceneTemplate>, "break-bubble-cover.png"},                            // 17
-    {make<GameSceneTemplate>, "labyrinth-cover.png"},                               // 18
+    {make<GameSceneLabyrinth>, "labyrinth-cover.png"},                              // 18
     {make<GameSceneSendHePacking>, "send-he-packing-cover.png"},                    // 19
-    {make<GameSceneTemplate>, "now-time-cover.png"},                                // 20
+    {make<GameSceneNowTime>, "now-time-cover.png"},                                 // 20
     {make<GameScenePKWithKnife>, "pk-with-knife-cover.png"},                        // 21
     {make<GameSceneCarPassByRoadDifficult>, "car-passby-road-difficult-cover.png"}, // 22
-    {make<GameSceneTemplate>, "finger-guess-cover.png"},                            // 23
+    {make<GameSceneFingerGuess>, "finger-guess-cover.png"},                         // 23
     {make<GameSceneTemplate>, "jump-cover.png"},                                    // 24
     {make<GameSceneFinal>, "all-past-bg.png"},                                      // 25
 };

@@ -4,7 +4,7 @@
 #include "GameScene.h"
 #include "Utils.h"
 #include "VoiceUtil.h"
-#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/Forever.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/app/Director.h"

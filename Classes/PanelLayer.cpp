@@ -12,6 +12,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsTransaction.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -152,6 +153,8 @@ void PanelLayer::skipCallback(engine::Node*) {
     if (!scene || config->getScore() < 100) {
         return;
     }
+    // Charged and passed together, or a kill between them costs a hundred for nothing.
+    engine::SettingsTransaction change(engine::Director::get()->settings());
     config->addScore(-100);
     scene->gameWin(nullptr, SkipText);
     config->setIsPass(true);

@@ -1,4 +1,5 @@
 #include "common/CommandLine.h"
+#include "common/InstalledResources.h"
 #include "desktop/DesktopGame.h"
 #include "headless/HeadlessRunner.h"
 
@@ -14,6 +15,13 @@ int main(int argc, char** argv) {
     if (!options.parse(args, error)) {
         std::cerr << error << "\n" << CommandLine::usage();
         return 2;
+    }
+    if (options.help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (options.resourceDir.empty()) {
+        options.resourceDir = InstalledResources::besideProgram();
     }
     if (!options.headless) {
         return DesktopGame(options).run();

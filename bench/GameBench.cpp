@@ -29,7 +29,7 @@ struct LaunchedGame {
         driver.frames(1);
     }
     GameScene* level() const {
-        return dynamic_cast<GameScene*>(engine::Director::get()->currentScene()->getChildren().front());
+        return dynamic_cast<GameScene*>(engine::Director::get()->currentScene()->getChildren().front().get());
     }
     engine::HeadlessDriver driver;
     RecordingHost host;

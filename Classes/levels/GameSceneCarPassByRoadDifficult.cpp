@@ -5,7 +5,7 @@
 #include "VoiceUtil.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/Forever.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"

@@ -23,9 +23,24 @@ bool parseSurface(const std::string& text, int& width, int& height) {
 } // namespace
 
 std::string CommandLine::usage() {
-    return "usage: wobblix [--headless] [--script FILE|-] [--data DIR] [--surface WxH] [--seed N]\n"
-           "               [--clock YYYY-MM-DDTHH:MM:SS] [--level N] [--resources DIR]\n"
-           "               [--offer-wall N] [--more-versions TEXT] [--share-succeeds] [--demo]\n";
+    return "usage: wobblix [OPTION]...\n"
+           "A trick-puzzle game of twenty-four levels. Without options it opens its window.\n"
+           "\n"
+           "  --level N              start on level N's scene (25: the all-levels-passed screen)\n"
+           "  --data DIR             the writable folder (settings store, share.png);\n"
+           "                         default $XDG_DATA_HOME/wobblix\n"
+           "  --offer-wall N         the host answers every offer-wall check with a total of N points\n"
+           "  --more-versions TEXT   the host's list of other games, name|url|name|url...\n"
+           "  --share-succeeds       the host reports every share as successful\n"
+           "  --seed N               every seeding of the random generator uses N\n"
+           "  --resources DIR        where the built resources are (default: the installed ones, or\n"
+           "                         the build's own folder)\n"
+           "  --demo                 show the engine's demo scene\n"
+           "  --headless             play a script without a window, at full speed; with:\n"
+           "    --script FILE|-      the script (standard input when - or none)\n"
+           "    --surface WxH        the surface in pixels (default 1340x640)\n"
+           "    --clock YYYY-MM-DDTHH:MM:SS   the local time the game reads at the start\n"
+           "  -h, --help             show this help\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -40,7 +55,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             return true;
         };
         std::string text;
-        if (option == "--headless") {
+        if (option == "--help" || option == "-h") {
+            help = true;
+        } else if (option == "--headless") {
             headless = true;
         } else if (option == "--share-succeeds") {
             shareSucceeds = true;

@@ -20,6 +20,7 @@ struct CommandLine {
     bool shareSucceeds = false;
     bool demo = false;
     std::string resourceDir;
+    bool help = false;
 
     // Fills the options; on a bad option returns false with the reason in error.
     bool parse(const std::vector<std::string>& args, std::string& error);

@@ -96,6 +96,13 @@ int DesktopGame::run() {
         return 1;
     }
     auto renderer = engine::SdlRenderer::createForWindow(window);
+    if (!renderer) {
+        // The renderer has said why; there is nothing to draw with.
+        engine::Log::error("cannot draw in the window, so the game cannot start");
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
     Director* director = Director::get();
     director->setServices(desktopServices(options_));
     int pixelWidth = 0;
@@ -198,12 +205,8 @@ int DesktopGame::run() {
             waitForNextFrame(current, director->framesRunning() ? director->frameInterval() : 1.0 / 60);
         }
     }
-    director->reset(false);
-    director->setRenderer(nullptr);
-    engine::FrameCache::shared().clear();
-    engine::TextureCache::shared().clear();
+    director->shutdown(false);
     renderer.reset();
-    director->setServices(engine::Services{});
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

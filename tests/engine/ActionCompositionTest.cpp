@@ -1,7 +1,7 @@
 #include "ActionTestScene.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/EaseIn.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/Forever.h"
 #include "engine/actions/JumpBy.h"

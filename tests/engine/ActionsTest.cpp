@@ -1,7 +1,7 @@
 #include "ActionTestScene.h"
 #include "engine/actions/Blink.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"

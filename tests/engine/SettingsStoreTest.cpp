@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -291,12 +292,12 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshOneStarted) {
              fs::rename(dir + "/saved-wal", file + "-wal");
          }},
         {"directory in the way", [](auto&, auto& file) { fs::create_directory(file); }},
-        {"unreadable",
+        {"a pipe in the way", [](auto&, auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"zeroed",
          [](auto& dir, auto& file) {
-             writeValidFile(dir, 3);
-             fs::permissions(file, fs::perms::none);
-         },
-         true},
+             writeValidFile(dir, 30);
+             writeBytes(file, std::string(fs::file_size(file), '\0'));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "DMScoreManager.h"
 #include "GameFixture.h"
 #include "HostCalls.h"
+#include "LevelControler.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <climits>
@@ -106,4 +107,50 @@ TEST_F(GameConfigTest, MoreVersionAppendsAndSurvivesAHugeText) {
     huge[100] = '|';
     config->setMoreVersion(huge.c_str());
     EXPECT_EQ(config->getMoreVersion().size(), 3u);
+}
+
+TEST_F(GameConfigTest, StoredValuesNoPlayerCanHaveAreBroughtIntoRangeOnLoad) {
+    struct Case {
+        int coins, lastLevel, currentLevel;
+        int wantCoins, wantLast, wantCurrent;
+    };
+    const Case cases[] = {
+        {-50, 99, -3, 0, 25, 1},
+        {INT_MIN, INT_MAX, 0, 0, 25, 1},
+        {1100, 7, 25, 1100, 7, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        launch();
+        driver->settings().setInt("key_score", c.coins);
+        driver->settings().setInt("key_last_level", c.lastLevel);
+        driver->settings().setInt("key_current_level", c.currentLevel);
+        driver->settings().flush();
+        stop();
+        launch();
+        EXPECT_EQ(GameConfig::shareConfig()->getScore(), c.wantCoins);
+        EXPECT_EQ(LevelControler::shareControler()->getLastLevelTag(), c.wantLast);
+        EXPECT_EQ(LevelControler::shareControler()->getCurrentLevelTag(), c.wantCurrent);
+        stop();
+    }
+}
+
+// A process killed between the two writes of a payment must find neither of them on disk, or the same
+// total would pay again on the next start.
+TEST_F(GameConfigTest, AnOfferWallPaymentIsSavedAsOneChange) {
+    launch();
+    int coinsOnDiskAtSecondWrite = -1;
+    driver->settings().setWriteObserver([&](const std::string& key, const std::string&) {
+        if (key == "key_DMScore") {
+            engine::SettingsStore reader;
+            reader.open(driver->dataDir());
+            coinsOnDiskAtSecondWrite = reader.getInt("key_score", -1);
+        }
+    });
+    DMScoreManager::shareDMScoreManager()->updata(40);
+    EXPECT_EQ(coinsOnDiskAtSecondWrite, 100);
+    engine::SettingsStore reader;
+    reader.open(driver->dataDir());
+    EXPECT_EQ(reader.getInt("key_score", 0), 140);
+    EXPECT_EQ(reader.getInt("key_DMScore", 0), 40);
 }

@@ -321,7 +321,7 @@ TEST_F(LevelFrameworkTest, ANewMessageIsDroppedWhileOneIsShown) {
     test->getPanelLayer()->showMessage("second");
     engine::Node* holder = test->getPanelLayer()->getMessageNode();
     ASSERT_EQ(holder->getChildrenCount(), 2u);
-    auto* label = dynamic_cast<engine::Label*>(holder->getChildren().back());
+    auto* label = dynamic_cast<engine::Label*>(holder->getChildren().back().get());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "first");
     driver->wait(5.1);

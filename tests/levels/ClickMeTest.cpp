@@ -123,7 +123,7 @@ TEST_F(ClickMeTest, TheButtonBlowsUpAtOnceAndTheDialogFollowsTheExplosion) {
     EXPECT_FALSE(clickMe()->getIsTouchAvailable());
     const auto& actors = clickMe()->getActors()->getChildren();
     ASSERT_EQ(actors.size(), 3u);
-    engine::Sprite* blast = dynamic_cast<engine::Sprite*>(actors.back());
+    engine::Sprite* blast = dynamic_cast<engine::Sprite*>(actors.back().get());
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->getPosition(), Point(670, 320));
     // The menu button no longer wins while it burns.

@@ -58,7 +58,21 @@ TEST(BuiltResources, SharedSheetsAreBuilt) {
 }
 
 TEST(BuiltResources, EverySheetLoadsWithAllItsFrames) {
-    for (const AtlasSheet& sheet : builtSheets()) {
+    const std::vector<AtlasSheet> sheets = builtSheets();
+    // Nothing to check is a failure of its own: an empty folder would otherwise pass.
+    ASSERT_FALSE(sheets.empty()) << "no sheet was built in " << resourceDir;
+    std::set<std::string> built;
+    for (const auto& plist : builtFiles(".plist")) {
+        built.insert(plist.stem().string());
+    }
+    std::error_code code;
+    for (const auto& art : std::filesystem::directory_iterator(sourceDir / "resources/art", code)) {
+        if (art.is_directory()) {
+            EXPECT_TRUE(built.count(art.path().filename().string()))
+                << "resources/art/" << art.path().filename().string() << " was not built into a sheet";
+        }
+    }
+    for (const AtlasSheet& sheet : sheets) {
         for (const std::string& problem :
              SheetCheck::problemsOf(sheet, PngInfo::readSize(resourceDir / sheet.textureFile))) {
             ADD_FAILURE() << problem;

@@ -2,7 +2,9 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -143,13 +145,17 @@ void Director::queueAcceleration(const Acceleration& sample) {
     input_.push_back([this, sample] { keys_.acceleration(sample); });
 }
 void Director::queueTask(std::function<void()> task) {
+    std::lock_guard<std::mutex> hold(tasksLock_);
     tasks_.push_back(std::move(task));
 }
 
 void Director::deliverInput() {
     // Events queued by a handler wait for the next frame.
     std::deque<std::function<void()>> tasks;
-    tasks.swap(tasks_);
+    {
+        std::lock_guard<std::mutex> hold(tasksLock_);
+        tasks.swap(tasks_);
+    }
     for (auto& task : tasks) {
         task();
     }
@@ -195,7 +201,10 @@ void Director::reset(bool runExitHandlers) {
     running_.reset();
     next_.reset();
     input_.clear();
-    tasks_.clear();
+    {
+        std::lock_guard<std::mutex> hold(tasksLock_);
+        tasks_.clear();
+    }
     touches_.clear();
     keys_.clear();
     scheduler_.clear();
@@ -206,6 +215,14 @@ void Director::reset(bool runExitHandlers) {
     ended_ = false;
     frames_ = 0;
     totalTime_ = 0;
+}
+
+void Director::shutdown(bool runExitHandlers) {
+    reset(runExitHandlers);
+    setRenderer(nullptr);
+    FrameCache::shared().clear();
+    TextureCache::shared().clear();
+    setServices(Services{});
 }
 
 } // namespace engine

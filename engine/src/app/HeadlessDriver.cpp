@@ -66,13 +66,8 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
 }
 
 HeadlessDriver::~HeadlessDriver() {
-    Director* director = Director::get();
-    director->reset();
-    director->setRenderer(nullptr);
-    FrameCache::shared().clear();
-    TextureCache::shared().clear();
+    Director::get()->shutdown(true);
     renderer_.reset();
-    director->setServices(Services{});
     if (ownsDataDir_) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);

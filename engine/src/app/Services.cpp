@@ -1,4 +1,5 @@
-#include "engine/app/Director.h"
+#include "engine/app/Services.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Random48.h"

@@ -26,6 +26,14 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+// The mixer marks a paused channel with SDL's tick count, and a mark of 0 reads as "not paused": a pause in
+// the first millisecond after SDL starts would not take. Let that millisecond pass before any sound plays.
+void waitForFirstTick() {
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
+}
+
 bool openDevice(std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         whyNot = SDL_GetError();
@@ -39,6 +47,7 @@ bool openDevice(std::string& whyNot) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    waitForFirstTick();
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -13,9 +15,18 @@ void writeToStderr(LogLevel level, const std::string& line) {
     std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], line.c_str());
 }
 
-Log::Sink& currentSink() {
-    static Log::Sink sink = writeToStderr;
+// Other threads (the audio thread, a host's) log while a test or a runner swaps the sink: a writer takes
+// its own handle on the sink under the lock and writes outside it, so a slow or logging sink blocks no one.
+std::mutex sinkLock;
+
+std::shared_ptr<const Log::Sink>& currentSink() {
+    static std::shared_ptr<const Log::Sink> sink = std::make_shared<const Log::Sink>(writeToStderr);
     return sink;
+}
+
+std::shared_ptr<const Log::Sink> sinkInUse() {
+    std::lock_guard<std::mutex> hold(sinkLock);
+    return currentSink();
 }
 
 } // namespace
@@ -34,7 +45,7 @@ void Log::error(const std::string& line) {
 }
 
 void Log::write(LogLevel level, const std::string& line) {
-    currentSink()(level, line);
+    (*sinkInUse())(level, line);
 }
 
 std::string Log::format(const char* fmt, ...) {
@@ -55,8 +66,10 @@ std::string Log::format(const char* fmt, ...) {
 }
 
 Log::Sink Log::setSink(Sink sink) {
-    Sink previous = currentSink();
-    currentSink() = sink ? std::move(sink) : Sink(writeToStderr);
+    auto next = std::make_shared<const Sink>(sink ? std::move(sink) : Sink(writeToStderr));
+    std::lock_guard<std::mutex> hold(sinkLock);
+    Sink previous = *currentSink();
+    currentSink() = std::move(next);
     return previous;
 }
 

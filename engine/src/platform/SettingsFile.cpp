@@ -24,6 +24,11 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::string joined(const std::string& directory, const std::string& name) {
     return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
@@ -51,6 +56,34 @@ bool moveAside(const std::string& path, std::string& aside, std::string& error) 
     }
     ::unlink((path + "-shm").c_str());
     return true;
+}
+
+// What SQLite says of a file that is not a sound database; anything else (busy, locked, cannot open, out
+// of memory, read-only) says nothing about the file's contents.
+bool isDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+bool isLock(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A path as the path part of a file: URI.
+std::string uriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 int clampedInt(sqlite3_int64 value) {
@@ -124,48 +157,107 @@ std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& directory, c
         return nullptr;
     }
     std::string path = joined(directory, fileName);
-    std::string error;
-    if (auto file = tryOpen(path, values, error)) {
+    if (exists(path) && !isRegularFile(path)) {
+        // A folder or a pipe in its place holds no settings, and a pipe would block every read.
+        return replaceDamaged(path, values, Failure{"not a regular file", true});
+    }
+    Failure why;
+    if (auto file = tryOpen(path, values, why)) {
         return writableOrNull(std::move(file));
     }
     values.clear();
     if (!exists(path)) {
-        Log::warning("Cannot create settings file " + path + " (" + error +
+        Log::warning("Cannot create settings file " + path + " (" + why.text +
                      "); settings are kept in memory only");
         return nullptr;
     }
+    if (why.locked) {
+        Log::warning("Settings file " + path + " is held by another program (" + why.text +
+                     "); it is left alone and settings are kept in memory only");
+        return nullptr;
+    }
+    if (!why.damaged) {
+        return keptAsItIs(path, values, why);
+    }
+    return replaceDamaged(path, values, why);
+}
+
+// Only a file SQLite calls damaged is set aside. One that is locked, or that this process cannot open just
+// now (no file descriptors, no permission, a folder it may not write), may hold valid progress: it is left
+// as it is, read if it can be read, and changes stay in memory.
+std::unique_ptr<SettingsFile> SettingsFile::keptAsItIs(const std::string& path, SettingValues& values,
+                                                       const Failure& why) {
+    std::string readError;
+    if (readOnly(path, values, readError)) {
+        Log::warning("Settings file " + path + " cannot be written (" + why.text +
+                     "); its values are loaded and changes are kept in memory only");
+        return nullptr;
+    }
+    values.clear();
+    Log::warning("Settings file " + path + " cannot be opened (" + why.text +
+                 "); it is left alone and settings are kept in memory only");
+    return nullptr;
+}
+
+std::unique_ptr<SettingsFile> SettingsFile::replaceDamaged(const std::string& path, SettingValues& values,
+                                                           const Failure& why) {
     std::string aside;
     std::string moveError;
     if (!moveAside(path, aside, moveError)) {
-        Log::error("Settings file " + path + " is unusable (" + error + ") and cannot be moved aside (" +
+        Log::error("Settings file " + path + " is damaged (" + why.text + ") and cannot be moved aside (" +
                    moveError + "); settings are kept in memory only");
         return nullptr;
     }
-    Log::warning("Settings file " + path + " was unusable (" + error + "); moved it to " + aside +
+    Log::warning("Settings file " + path + " was damaged (" + why.text + "); moved it to " + aside +
                  " and started from defaults");
-    if (auto file = tryOpen(path, values, error)) {
+    Failure again;
+    if (auto file = tryOpen(path, values, again)) {
         return writableOrNull(std::move(file));
     }
     values.clear();
-    Log::error("Cannot create a fresh settings file " + path + " (" + error +
+    Log::error("Cannot create a fresh settings file " + path + " (" + again.text +
                "); settings are kept in memory only");
     return nullptr;
 }
 
 std::unique_ptr<SettingsFile> SettingsFile::tryOpen(const std::string& path, SettingValues& values,
-                                                    std::string& error) {
+                                                    Failure& why) {
     sqlite3* db = nullptr;
     int status = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<SettingsFile> file(new SettingsFile(path, db));
     if (status != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+        why.text = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+        why.damaged = isDamage(status);
+        why.locked = isLock(status);
         return nullptr;
     }
     if (!file->prepareForUse(values)) {
-        error = file->lastError_;
+        why.text = file->lastError_;
+        why.damaged = file->damaged_;
+        why.locked = isLock(sqlite3_extended_errcode(db));
         return nullptr;
     }
     return file;
+}
+
+// Reads the stored values without writing anything, not even a journal: first as an ordinary reader, then,
+// where not even the shared-memory file can be made (a read-only folder), as an unchanging file.
+bool SettingsFile::readOnly(const std::string& path, SettingValues& values, std::string& error) {
+    for (const std::string& name : {path, "file:" + uriPath(path) + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        int status = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        SettingsFile file(path, db);
+        if (status == SQLITE_OK) {
+            sqlite3_busy_timeout(db, BusyWaitMs);
+            if (file.checkIntegrity() && file.load(values)) {
+                return true;
+            }
+        }
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+        values.clear();
+    }
+    return false;
 }
 
 // A file we may read but not write keeps its values; only the changes stay in memory.
@@ -184,7 +276,7 @@ SettingsFile::~SettingsFile() {
 
 bool SettingsFile::prepareForUse(SettingValues& values) {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, BusyWaitMs);
     // WAL with a full sync on every commit: a commit is durable the moment it returns, and a kill in the
     // middle of one leaves the previous state intact.
     if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL") || !checkIntegrity()) {
@@ -214,6 +306,7 @@ bool SettingsFile::checkIntegrity() {
         lastError_ = sqlite3_errmsg(db_);
     } else if (verdict != "ok") {
         lastError_ = "integrity check: " + verdict;
+        damaged_ = true;
     }
     sqlite3_finalize(check);
     return status == SQLITE_ROW && verdict == "ok";
@@ -222,6 +315,8 @@ bool SettingsFile::checkIntegrity() {
 bool SettingsFile::load(SettingValues& values) {
     sqlite3_stmt* rows = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &rows, nullptr) != SQLITE_OK) {
+        // A settings table of another shape is not ours to read: the file counts as damaged.
+        damaged_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR;
         return fail();
     }
     int status;
@@ -252,6 +347,9 @@ bool SettingsFile::write(const SettingValues& changes) {
         lastError_ = error;
         return false;
     }
+    // SQLite drops a damaged journal frame and every later one, so a value left in the journal could be
+    // lost to one bad bit. Moved into the main file at once, only the change being written is ever at risk.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return true;
 }
 
@@ -275,6 +373,7 @@ bool SettingsFile::isReadOnly() const {
 
 bool SettingsFile::fail() {
     lastError_ = sqlite3_errmsg(db_);
+    damaged_ = damaged_ || isDamage(sqlite3_extended_errcode(db_));
     return false;
 }
 

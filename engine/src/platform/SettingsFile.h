@@ -16,9 +16,10 @@ using SettingValues = std::map<std::string, SettingValue>;
 // The SQLite file behind SettingsStore: opening with recovery, loading, and durable batched writes.
 class SettingsFile {
 public:
-    // Opens directory/fileName and fills values from it. A file that cannot be read is moved aside to
-    // "<file>.corrupt-<unix time>" and a fresh one started. Null, with one log line, when no file can be
-    // used.
+    // Opens directory/fileName and fills values from it. A file SQLite finds damaged is moved aside to
+    // "<file>.corrupt-<unix time>" and a fresh one started; one that is locked or cannot be opened just
+    // now is left alone, its values loaded where they can be read. Null, with one log line, when no file
+    // can be written.
     static std::unique_ptr<SettingsFile> open(const std::string& directory, const std::string& fileName,
                                               SettingValues& values);
     ~SettingsFile();
@@ -33,8 +34,21 @@ public:
 private:
     SettingsFile(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
+    struct Failure {
+        std::string text;
+        bool damaged = false;
+        bool locked = false;
+    };
+    // How long a file another process holds is waited for before it counts as locked.
+    static constexpr int BusyWaitMs = 2000;
+
     static std::unique_ptr<SettingsFile> tryOpen(const std::string& path, SettingValues& values,
-                                                 std::string& error);
+                                                 Failure& why);
+    static std::unique_ptr<SettingsFile> keptAsItIs(const std::string& path, SettingValues& values,
+                                                    const Failure& why);
+    static std::unique_ptr<SettingsFile> replaceDamaged(const std::string& path, SettingValues& values,
+                                                        const Failure& why);
+    static bool readOnly(const std::string& path, SettingValues& values, std::string& error);
     static std::unique_ptr<SettingsFile> writableOrNull(std::unique_ptr<SettingsFile> file);
     bool prepareForUse(SettingValues& values);
     bool execute(const char* sql);
@@ -48,6 +62,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::string lastError_;
+    bool damaged_ = false;
 };
 
 } // namespace engine

@@ -40,6 +40,8 @@ struct SettingsStore::Impl {
     std::unique_ptr<SettingsFile> file;
     WriteObserver observer;
     bool failing = false;
+    int transactionDepth = 0;
+    bool flushAsked = false;
 
     const SettingValue* find(const std::string& key) const {
         auto found = values.find(key);
@@ -91,6 +93,8 @@ bool SettingsStore::open(const std::string& directory) {
     impl_->values.clear();
     impl_->pending.clear();
     impl_->failing = false;
+    impl_->transactionDepth = 0;
+    impl_->flushAsked = false;
     impl_->file = SettingsFile::open(directory, fileName, impl_->values);
     return isPersistent();
 }
@@ -153,7 +157,26 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 }
 
 bool SettingsStore::flush() {
+    if (impl_->transactionDepth > 0) {
+        impl_->flushAsked = true;
+        return isPersistent();
+    }
     return impl_->flush();
+}
+
+void SettingsStore::beginTransaction() {
+    ++impl_->transactionDepth;
+}
+
+void SettingsStore::endTransaction() {
+    if (impl_->transactionDepth == 0) {
+        Log::warning("Settings transaction ended that never began");
+        return;
+    }
+    if (--impl_->transactionDepth == 0 && impl_->flushAsked) {
+        impl_->flushAsked = false;
+        impl_->flush();
+    }
 }
 
 void SettingsStore::setWriteObserver(WriteObserver observer) {

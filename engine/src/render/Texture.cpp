@@ -66,11 +66,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
     return pixels_;
 }
 
-Texture::~Texture() {
-    if (uploaded && freeUploaded) {
-        freeUploaded(uploaded);
-    }
-}
+Texture::~Texture() = default;
 
 bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
     std::array<int, 4> key{x, y, width, height};

@@ -4,12 +4,13 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 
 SDL_Texture* TextureUploads::find(const Texture& texture, const SDL_Renderer* owner, bool& found) {
     found = false;
-    auto* uploads = static_cast<TextureUploads*>(texture.uploaded);
+    TextureUploads* uploads = of(texture);
     if (!uploads) {
         return nullptr;
     }
@@ -23,19 +24,19 @@ SDL_Texture* TextureUploads::find(const Texture& texture, const SDL_Renderer* ow
 }
 
 void TextureUploads::add(Texture& texture, SDL_Renderer* owner, SDL_Texture* copy, Registry& registry) {
-    auto* uploads = static_cast<TextureUploads*>(texture.uploaded);
+    TextureUploads* uploads = of(texture);
     if (!uploads) {
-        uploads = new TextureUploads();
-        uploads->texture_ = &texture;
-        texture.uploaded = uploads;
-        texture.freeUploaded = freeAll;
+        auto made = std::make_unique<TextureUploads>();
+        made->texture_ = &texture;
+        uploads = made.get();
+        texture.uploaded = std::move(made);
     }
     uploads->entries_.push_back({owner, copy, &registry});
     registry.insert(&texture);
 }
 
 void TextureUploads::removeOwner(Texture& texture, const SDL_Renderer* owner) {
-    auto* uploads = static_cast<TextureUploads*>(texture.uploaded);
+    TextureUploads* uploads = of(texture);
     if (!uploads) {
         return;
     }
@@ -51,22 +52,22 @@ void TextureUploads::removeOwner(Texture& texture, const SDL_Renderer* owner) {
         }
     }
     if (entries.empty()) {
-        delete uploads;
-        texture.uploaded = nullptr;
-        texture.freeUploaded = nullptr;
+        texture.uploaded.reset();
     }
 }
 
-void TextureUploads::freeAll(void* opaque) {
-    auto* uploads = static_cast<TextureUploads*>(opaque);
-    for (const Entry& entry : uploads->entries_) {
-        entry.registry->erase(uploads->texture_);
+TextureUploads::~TextureUploads() {
+    for (const Entry& entry : entries_) {
+        entry.registry->erase(texture_);
         if (entry.copy) {
             SDL_DestroyTexture(entry.copy);
         }
     }
-    uploads->texture_->uploaded = nullptr;
-    delete uploads;
+}
+
+TextureUploads* TextureUploads::of(const Texture& texture) {
+    // Only this renderer hangs uploads on textures.
+    return static_cast<TextureUploads*>(texture.uploaded.get());
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/TextureUpload.h"
+
 #include <unordered_set>
 #include <vector>
 
@@ -13,8 +15,11 @@ class Texture;
 // The copies of one texture that renderers made, hung on Texture::uploaded. A texture may be drawn by
 // several renderers (the screen and a render texture), and either side may go first: a dying texture
 // tells each renderer to forget it, a dying renderer takes its copies back.
-class TextureUploads {
+class TextureUploads : public TextureUpload {
 public:
+    // The texture is dying: each renderer forgets it and its copy is destroyed.
+    ~TextureUploads() override;
+
     using Registry = std::unordered_set<Texture*>;
 
     // The renderer's copy; `found` tells whether it tried before (a failed upload is not retried).
@@ -30,7 +35,7 @@ private:
         Registry* registry;
     };
 
-    static void freeAll(void* uploads);
+    static TextureUploads* of(const Texture& texture);
 
     Texture* texture_ = nullptr;
     std::vector<Entry> entries_;

@@ -35,9 +35,8 @@ Node::~Node() {
             action->stop();
         }
     }
-    for (Node* child : children_) {
+    for (const RefPtr<Node>& child : children_) {
         child->setParent(nullptr);
-        child->release();
     }
 }
 
@@ -83,12 +82,11 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child->parent_ || child == this) {
         return;
     }
-    child->retain();
     child->zOrder_ = zOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = ++nextArrival;
     child->setParent(this);
-    children_.push_back(child);
+    children_.emplace_back(child);
     childrenSorted_ = false;
     if (running_) {
         child->onEnter();
@@ -104,8 +102,8 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->cleanup();
     }
     child->setParent(nullptr);
+    // The child may die with its slot: nothing of it is touched after the erase.
     children_.erase(std::find(children_.begin(), children_.end(), child));
-    child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -153,13 +151,13 @@ void Node::sortChildren() const {
     if (childrenSorted_) {
         return;
     }
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenSorted_ = true;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
     sortChildren();
     return children_;
 }

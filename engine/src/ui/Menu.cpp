@@ -44,7 +44,7 @@ MenuItem* Menu::itemAt(Point world) const {
     const auto& children = getChildren();
     // Topmost first: the last drawn item wins where items overlap.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
+        auto* item = dynamic_cast<MenuItem*>(it->get());
         if (item && item->isVisible() && item->isEnabled() && item->rect().contains(local)) {
             return item;
         }

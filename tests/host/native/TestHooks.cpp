@@ -39,7 +39,7 @@ GameScene* runningLevel() {
     if (!scene || scene->getChildren().empty()) {
         return nullptr;
     }
-    return dynamic_cast<GameScene*>(scene->getChildren().front());
+    return dynamic_cast<GameScene*>(scene->getChildren().front().get());
 }
 
 std::string gameState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ActionManager.h"
+#include "engine/app/Services.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -9,32 +10,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 
-class AudioEngine;
-class MessageBox;
-class Random48;
 class Renderer;
 class Scene;
-class SettingsStore;
-class WallClock;
-class WritableDir;
-
-// The platform services the engine hands out, picked once at start-up (real or quiet ones).
-struct Services {
-    std::unique_ptr<AudioEngine> audio;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<Random48> random;
-    std::unique_ptr<WallClock> clock;
-    std::unique_ptr<MessageBox> messageBox;
-    std::unique_ptr<WritableDir> writableDir;
-    std::string resourceDir;
-    Services();
-    ~Services();
-    Services(Services&&) noexcept;
-    Services& operator=(Services&&) noexcept;
-};
 
 // Runs the scenes: one frame delivers queued input, runs timers, updates and actions (unless paused),
 // swaps in a requested scene, draws, and drains the autorelease pool.
@@ -92,7 +73,8 @@ public:
     void queueBackKey();
     void queueMenuKey();
     void queueAcceleration(const Acceleration& sample);
-    // Work handed over from another thread or a host call, run at the start of the next frame.
+    // Work handed over from another thread or a host call, run on the engine's thread at the start of the
+    // next frame. Safe to call from any thread; everything else here belongs to the engine's thread.
     void queueTask(std::function<void()> task);
 
     // One frame of dt seconds. Does nothing while the animation is stopped.
@@ -107,6 +89,9 @@ public:
     TouchDispatcher& touches() { return touches_; }
     KeyDispatcher& keys() { return keys_; }
 
+    // How every program ends: the reset below, then the renderer, the frame and texture caches and the
+    // services are let go. The caller destroys its renderer afterwards.
+    void shutdown(bool runExitHandlers);
     // Tears everything down: queues, timers and actions are cleared. With exit handlers the running scene
     // exits as on a normal end; without, it is dropped as a killed process would drop it.
     void reset(bool runExitHandlers = true);
@@ -125,6 +110,7 @@ private:
     TouchDispatcher touches_;
     KeyDispatcher keys_;
     std::deque<std::function<void()>> input_;
+    std::mutex tasksLock_;
     std::deque<std::function<void()>> tasks_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;

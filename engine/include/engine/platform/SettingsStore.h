@@ -9,8 +9,10 @@ namespace engine {
 
 // The game's key-value settings. Values live in memory and reads see every change at once; flush() makes
 // every change since the last flush durable in one transaction, so a process killed at any moment reads
-// back exactly what it had flushed. A damaged file is moved aside and replaced by a fresh one; without a
-// usable directory the store keeps its values in memory only. Nothing here ever throws or crashes.
+// back exactly what it had flushed, and every flushed value is in the main file (a damaged journal costs
+// nothing flushed). A file SQLite finds damaged is moved aside and replaced by a fresh one; one that is
+// locked or cannot be opened just now is left alone (loaded read-only where it can be read) and changes
+// stay in memory, as they do without a usable directory. Nothing here ever throws or crashes.
 class SettingsStore {
 public:
     using WriteObserver = std::function<void(const std::string& key, const std::string& jsonValue)>;
@@ -45,8 +47,14 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     // True once every pending change is on disk; false if memory-only or the write failed (the changes stay
-    // pending and the next flush tries again).
+    // pending and the next flush tries again). Inside a transaction it only asks for the flush that ends it.
     bool flush();
+
+    // Changes that belong together (coins and the total they were paid for, a level and its reward) are
+    // one transaction: flushes asked for between begin and end wait, and the outermost end flushes once.
+    // Use SettingsTransaction rather than calling these by hand.
+    void beginTransaction();
+    void endTransaction();
 
     // Told of every accepted set*, with the value as JSON text (true, 110, 0.3, "text").
     void setWriteObserver(WriteObserver observer);

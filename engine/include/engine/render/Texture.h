@@ -2,10 +2,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/TextureUpload.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,8 @@ public:
     // rectangle, so a renderer may ask every frame.
     bool isRegionOpaque(int x, int y, int width, int height) const;
 
-    // Renderer-owned upload of these pixels; the renderer sets and frees it.
-    void* uploaded = nullptr;
-    void (*freeUploaded)(void*) = nullptr;
+    // The renderers' copies of these pixels; a renderer sets it, the texture destroys it last.
+    std::unique_ptr<TextureUpload> uploaded;
 
 private:
     int width_ = 0;

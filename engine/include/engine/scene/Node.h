@@ -70,7 +70,7 @@ public:
     void removeFromParent(bool cleanup = true);
     void reorderChild(Node* child, int zOrder);
     Node* childWithTag(int tag) const;
-    const std::vector<Node*>& getChildren() const;
+    const std::vector<RefPtr<Node>>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
@@ -163,7 +163,7 @@ private:
     bool running_ = false;
     bool held_ = false;
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
+    mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenSorted_ = true;
     std::vector<RefPtr<Action>> actions_;
 };

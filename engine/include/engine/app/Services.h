@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioEngine;
+class MessageBox;
+class Random48;
+class SettingsStore;
+class WallClock;
+class WritableDir;
+
+// The platform services the engine hands out, picked once at start-up (real or quiet ones).
+struct Services {
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Random48> random;
+    std::unique_ptr<WallClock> clock;
+    std::unique_ptr<MessageBox> messageBox;
+    std::unique_ptr<WritableDir> writableDir;
+    std::string resourceDir;
+    Services();
+    ~Services();
+    Services(Services&&) noexcept;
+    Services& operator=(Services&&) noexcept;
+};
+
+} // namespace engine
