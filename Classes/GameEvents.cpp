@@ -28,3 +28,9 @@ void GameEvents::coinsAnimated(int change) {
         listener().coins(change);
     }
 }
+
+void GameEvents::fileWritten(const std::string& name, bool ok) {
+    if (listener().file) {
+        listener().file(name, ok);
+    }
+}

@@ -10,10 +10,13 @@ public:
         std::function<void(const std::string& kind, const std::string& text)> dialog;
         std::function<void(const std::string& text)> panelMessage;
         std::function<void(int change)> coins;
+        std::function<void(const std::string& name, bool ok)> file;
     };
 
     static void setListener(Listener listener);
     static void dialogShown(const std::string& kind, const std::string& text);
     static void panelMessageShown(const std::string& text);
     static void coinsAnimated(int change);
+    // A file the game writes for the host (the shared picture), and whether it was written whole.
+    static void fileWritten(const std::string& name, bool ok);
 };

@@ -4,6 +4,7 @@
 #include "levels/GameSceneBadWeather.h"
 #include "levels/GameSceneBoating.h"
 #include "levels/GameSceneBreakBubble.h"
+#include "levels/GameSceneCarPassByRoadDifficult.h"
 #include "levels/GameSceneCarRacing.h"
 #include "levels/GameSceneCatchMouse.h"
 #include "levels/GameSceneClickMe.h"
@@ -17,8 +18,10 @@
 #include "levels/GameSceneJump.h"
 #include "levels/GameSceneLabyrinth.h"
 #include "levels/GameSceneNowTime.h"
+#include "levels/GameScenePKWithKnife.h"
 #include "levels/GameScenePlayThePlane.h"
 #include "levels/GameSceneRunAfter.h"
+#include "levels/GameSceneSendHePacking.h"
 #include "levels/GameSceneShutdownPC.h"
 #include "levels/GameSceneSpriteAfraidSunshine.h"
 #include "levels/GameSceneTemplate.h"
@@ -57,10 +60,10 @@ const LevelEntry levels[] = {
     {make<GameSceneInputPassword>, "input-password-cover.png"},            // 16
     {make<GameSceneBreakBubble>, "break-bubble-cover.png"},                // 17
     {make<GameSceneLabyrinth>, "labyrinth-cover.png"},                     // 18
-    {make<GameSceneTemplate>, "send-he-packing-cover.png"},                     // 19
+    {make<GameSceneSendHePacking>, "send-he-packing-cover.png"},                    // 19
     {make<GameSceneNowTime>, "now-time-cover.png"},                        // 20
-    {make<GameSceneTemplate>, "pk-with-knife-cover.png"},                       // 21
-    {make<GameSceneTemplate>, "car-passby-road-difficult-cover.png"},           // 22
+    {make<GameScenePKWithKnife>, "pk-with-knife-cover.png"},                        // 21
+    {make<GameSceneCarPassByRoadDifficult>, "car-passby-road-difficult-cover.png"}, // 22
     {make<GameSceneFingerGuess>, "finger-guess-cover.png"},                // 23
     {make<GameSceneJump>, "jump-cover.png"},                               // 24
     {make<GameSceneFinal>, "all-past-bg.png"},                             // 25

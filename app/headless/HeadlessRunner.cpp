@@ -167,6 +167,9 @@ void HeadlessRunner::connectEvents() {
         },
         [this](const std::string& text) { log_.write("panel", EventLog::str("text", text)); },
         [this](int change) { log_.write("coins", EventLog::num("change", change)); },
+        [this](const std::string& name, bool ok) {
+            log_.write("file", EventLog::str("name", name) + "," + EventLog::flag("ok", ok));
+        },
     });
 }
 
