@@ -139,7 +139,8 @@ TEST(BuiltResources, SoundsAreWholeFilesOfTheirType) {
             bool tagged = bytes.rfind("ID3", 0) == 0;
             bool framed = bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xff &&
                           (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0;
-            EXPECT_TRUE(bytes.size() > 1000 && (tagged || framed))
+            // More than the encoder's tag frame: the shortest click is a few frames of 48 kbit/s.
+            EXPECT_TRUE(bytes.size() > 500 && (tagged || framed))
                 << name << " is not an MP3 with sound in it";
         } else if (extension == ".wav" || extension == ".WAV") {
             ASSERT_GT(bytes.size(), 44u) << name;

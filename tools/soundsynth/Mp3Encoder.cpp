@@ -16,7 +16,8 @@ Mp3Encoder::Mp3Encoder(std::string lameProgram) : lame_(std::move(lameProgram)) 
 
 bool Mp3Encoder::runLame(const std::filesystem::path& wav, const std::filesystem::path& mp3,
                          std::string& error) const {
-    std::vector<std::string> arguments = {lame_, "--quiet", "-b", "96", wav.string(), mp3.string()};
+    // A phone speaker reproduces nothing that 48 kbit/s of mono loses, and the package stays small.
+    std::vector<std::string> arguments = {lame_, "--quiet", "-b", "48", wav.string(), mp3.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
