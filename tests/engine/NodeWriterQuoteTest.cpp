@@ -14,10 +14,10 @@ TEST(NodeWriterQuote, EscapesWhatJsonNeedsAndReplacesBytesThatAreNotUtf8) {
         {"plain", "\"plain\""},
         {"恭喜过关", "\"恭喜过关\""},
         {"a\"b\\c\nd\te\x01", "\"a\\\"b\\\\c\\nd\\te\\u0001\""},
-        {"stray \xff byte", "\"stray \xEF\xBF\xBD byte\""},
-        {"cut \xE6\x81", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
-        {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
-        {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"stray \xff byte", "\"stray \\ufffd byte\""},
+        {"cut \xE6\x81", "\"cut \\ufffd\\ufffd\""},
+        {"overlong \xC0\xAF", "\"overlong \\ufffd\\ufffd\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \\ufffd\\ufffd\\ufffd\""},
         {"emoji \xF0\x9F\x98\x80", "\"emoji \xF0\x9F\x98\x80\""},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
 #include "platform/SettingValue.h"
 
-#include "engine/base/Utf8.h"
+#include "engine/base/JsonText.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,57 +35,6 @@ std::string shortest(float value) {
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-void appendEscaped(std::string& out, unsigned char c) {
-    switch (c) {
-    case '"':
-        out += "\\\"";
-        return;
-    case '\\':
-        out += "\\\\";
-        return;
-    case '\n':
-        out += "\\n";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    case '\b':
-        out += "\\b";
-        return;
-    case '\f':
-        out += "\\f";
-        return;
-    default:
-        break;
-    }
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-    out += buffer;
-}
-
-// JSON must be valid UTF-8: a stray byte becomes U+FFFD rather than breaking the event line.
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = Utf8::sequenceLength(text, i);
-        if (length == 0) {
-            out += "\\ufffd";
-            ++i;
-        } else if (c < 0x20 || c == '"' || c == '\\' || c == 0x7F) {
-            appendEscaped(out, c);
-            ++i;
-        } else {
-            out.append(text, i, length);
-            i += length;
-        }
-    }
-    return out + "\"";
 }
 
 std::string lowercase(std::string text) {
@@ -181,7 +130,7 @@ std::string SettingValue::toJson() const {
     case Kind::Float:
         return std::isfinite(std::get<float>(value_)) ? asString({}) : "null";
     case Kind::String:
-        return jsonString(std::get<std::string>(value_));
+        return JsonText::quote(std::get<std::string>(value_));
     default:
         return asString({});
     }

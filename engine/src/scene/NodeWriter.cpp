@@ -1,45 +1,11 @@
 #include "engine/scene/NodeWriter.h"
 
-#include "engine/base/Utf8.h"
+#include "engine/base/JsonText.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace engine {
-
-namespace {
-
-void appendCharacter(std::string& out, const std::string& text, std::size_t i, std::size_t length) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    switch (c) {
-    case '"':
-        out += "\\\"";
-        return;
-    case '\\':
-        out += "\\\\";
-        return;
-    case '\n':
-        out += "\\n";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    default:
-        break;
-    }
-    if (c < 0x20) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-        out += buffer;
-        return;
-    }
-    out.append(text, i, length);
-}
-
-} // namespace
 
 void NodeWriter::key(const std::string& name) {
     if (!json_.empty()) {
@@ -69,22 +35,8 @@ void NodeWriter::rawField(const std::string& name, const std::string& json) {
     json_ += json;
 }
 
-// Every event line must parse as JSON, so bytes that are not UTF-8 (a hostile script line, a damaged
-// name) become U+FFFD, as in the messages to the host.
 std::string NodeWriter::quote(const std::string& text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = Utf8::sequenceLength(text, i);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        appendCharacter(out, text, i, length);
-        i += length;
-    }
-    out += '"';
-    return out;
+    return JsonText::quote(text);
 }
 
 std::string NodeWriter::number(double value) {
