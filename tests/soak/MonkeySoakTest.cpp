@@ -30,6 +30,14 @@ long fromEnvironment(const char* name, long fallback) {
     return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
+// Every flush waits for the disk, which is the kill test's business; here it would only make a short run
+// slow, so the store lives in memory where the machine has a memory folder.
+std::filesystem::path scratchRoot() {
+    std::error_code unknown;
+    return std::filesystem::is_directory("/dev/shm", unknown) ? std::filesystem::path("/dev/shm")
+                                                              : std::filesystem::temp_directory_path();
+}
+
 std::string readAll(std::FILE* file) {
     std::string text;
     std::rewind(file);
@@ -43,7 +51,7 @@ std::string readAll(std::FILE* file) {
 class MonkeySoakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wobblix-soak-XXXXXX").string();
+        std::string pattern = (scratchRoot() / "wobblix-soak-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dataDir = pattern;
         // Thousands of rounds of log lines would only slow the run; the events say what happened.
