@@ -1,11 +1,11 @@
 #include "GameConfig.h"
 
+#include "MoreVersionText.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -30,50 +30,6 @@ int clampToInt(long long value) {
     }
     return static_cast<int>(value);
 }
-
-// A host's list of other games is outside input: a huge one would build thousands of pages. Beyond these
-// limits entries are dropped and names and urls cut, with one log line.
-class MoreVersionLimits {
-public:
-    static constexpr std::size_t MostEntries = 64;
-    static constexpr std::size_t MostNameBytes = 96;
-    static constexpr std::size_t MostUrlBytes = 2048;
-
-    void add(std::vector<MoreVersionEntry>& list, MoreVersionEntry entry) {
-        if (list.size() >= MostEntries) {
-            ++dropped_;
-            return;
-        }
-        cut(entry.name, MostNameBytes);
-        cut(entry.url, MostUrlBytes);
-        list.push_back(std::move(entry));
-    }
-
-    void report() const {
-        if (dropped_ > 0 || cut_ > 0) {
-            engine::Log::warning(engine::Log::format(
-                "Other games: %zu entries beyond the first %zu dropped, %zu names or urls cut", dropped_,
-                MostEntries, cut_));
-        }
-    }
-
-private:
-    // At a character boundary, so that a cut name is still UTF-8.
-    void cut(std::string& text, std::size_t most) {
-        if (text.size() <= most) {
-            return;
-        }
-        std::size_t end = most;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        text.resize(end);
-        ++cut_;
-    }
-
-    std::size_t dropped_ = 0;
-    std::size_t cut_ = 0;
-};
 
 } // namespace
 
@@ -162,28 +118,7 @@ void GameConfig::setDMScore(int value) {
 }
 
 void GameConfig::setMoreVersion(const char* text) {
-    if (!text || std::strcmp(text, "") == 0 || std::strcmp(text, "null") == 0) {
-        return;
+    if (MoreVersionText::appendTo(moreVersion, text)) {
+        engine::Log::info(engine::Log::format("更多版本：%zu", moreVersion.size()));
     }
-    // Walks the text once, field pair by field pair; a lone trailing name becomes an entry with an
-    // empty url (a lone empty field is dropped), and the walk always ends at the end of the text.
-    std::string working = std::string(text) + "|";
-    std::size_t position = 0;
-    MoreVersionLimits limits;
-    while (position < working.size()) {
-        std::size_t nameEnd = working.find('|', position);
-        std::string name = working.substr(position, nameEnd - position);
-        std::size_t next = nameEnd + 1;
-        if (next >= working.size()) {
-            if (!name.empty()) {
-                limits.add(moreVersion, {name, ""});
-            }
-            break;
-        }
-        std::size_t urlEnd = working.find('|', next);
-        limits.add(moreVersion, {name, working.substr(next, urlEnd - next)});
-        position = urlEnd + 1;
-    }
-    limits.report();
-    engine::Log::info(engine::Log::format("更多版本：%zu", moreVersion.size()));
 }

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "MoreVersionEntry.h"
 #include "engine/base/Ref.h"
 
 #include <string>
 #include <vector>
-
-// One game the host offers besides this one.
-struct MoreVersionEntry {
-    std::string name;
-    std::string url;
-    bool operator==(const MoreVersionEntry&) const = default;
-};
 
 // The state every screen shares: coins, the sound switch, the host's other games and a few flags.
 // Persistent values are written through to the settings store and flushed the moment they change.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs each file-reader fuzzer for a short while, seeded with the committed seeds and with every sheet and
-# map found in resources/ and in the dev build's resources. Both run side by side. Exits non-zero if either
-# finds a crash, a leak, a hang or a runaway allocation; what it found is kept in BUILD_DIR/fuzz-artifacts.
+# Runs each fuzzer for a short while, seeded with the committed seeds and with every sheet and map found in
+# resources/ and in the dev build's resources, and every runner script under tests/scripts. All run side by
+# side. Exits non-zero if any finds a crash, a leak, a hang, a runaway allocation or an output line that is
+# not JSON; what it found is kept in BUILD_DIR/fuzz-artifacts.
 #   usage: fuzz/run-all.sh BUILD_DIR      (FUZZ_SECONDS sets the time per target, 20 by default)
 set -uo pipefail
 
@@ -25,7 +26,8 @@ gather_seeds() {
   while IFS= read -r -d '' file; do
     count=$((count + 1))
     cp "$file" "$corpus/resource-$count.$kind"
-  done < <(find "$root/resources" "$root/build/dev/resources" -type f -name "*.$kind" -print0 2>/dev/null)
+  done < <(find "$root/resources" "$root/build/dev/resources" "$root/tests/scripts" -type f -name "*.$kind" \
+    -print0 2>/dev/null)
   echo "$count"
 }
 
@@ -61,6 +63,8 @@ declare -A pids
 failed=0
 start_target fuzz_sheet_plist plist || failed=1
 start_target fuzz_tmx tmx || failed=1
+start_target fuzz_script script || failed=1
+start_target fuzz_more_versions more || failed=1
 for target in "${!pids[@]}"; do
   report "$target" || failed=1
 done

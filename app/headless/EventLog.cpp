@@ -5,12 +5,12 @@
 using engine::NodeWriter;
 
 void EventLog::write(const std::string& event, const std::string& fields) {
-    std::string line = "{\"t\":" + time(now_()) + ",\"ev\":" + NodeWriter::quote(event);
-    if (!fields.empty()) {
-        line += "," + fields;
-    }
-    line += "}\n";
-    std::fputs(line.c_str(), out_);
+    std::fputs((line(now_(), event, fields) + "\n").c_str(), out_);
+}
+
+std::string EventLog::line(double t, const std::string& event, const std::string& fields) {
+    std::string text = "{\"t\":" + time(t) + ",\"ev\":" + NodeWriter::quote(event);
+    return fields.empty() ? text + "}" : text + "," + fields + "}";
 }
 
 void EventLog::flush() {

@@ -12,6 +12,8 @@ public:
     // fields: the members after "t" and "ev", already JSON ("\"class\":\"MainScene\"") or empty.
     void write(const std::string& event, const std::string& fields = "");
     void flush();
+    // The line write() puts out at time t, without its newline.
+    static std::string line(double t, const std::string& event, const std::string& fields = "");
 
     static std::string str(const std::string& name, const std::string& value);
     static std::string num(const std::string& name, double value);

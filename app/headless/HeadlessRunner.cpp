@@ -12,48 +12,13 @@
 #include "engine/scene/NodeWriter.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
+#include "headless/ScriptLine.h"
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <sstream>
 
 using engine::Director;
 
 namespace {
-
-std::vector<std::string> splitWords(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-bool toDouble(const std::string& text, double& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
-
-bool toInt(const std::string& text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-// Numbers of a command, all of them well formed, or nothing.
-bool numbers(const std::vector<std::string>& words, std::size_t count, std::vector<double>& out) {
-    if (words.size() != count + 1) {
-        return false;
-    }
-    out.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!toDouble(words[i + 1], out[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string nodeJson(engine::Node* node) {
     engine::NodeWriter writer;
@@ -69,27 +34,6 @@ std::string nodeJson(engine::Node* node) {
 std::string layerClassOf(engine::Scene* scene) {
     const auto& children = scene->getChildren();
     return children.empty() ? scene->className() : children.front()->className();
-}
-
-// Seconds within a day can be big; frames of 1/60 s for hours are fine, absurd waits are refused.
-constexpr double LongestWait = 24 * 3600;
-// Enough for a level's hundred taps many times over; a typo of a few more digits is refused.
-constexpr int MostRepeats = 100000;
-
-// "repeat N COMMAND": N and the command's text, or false when the line is no repeat.
-bool splitRepeat(const std::string& line, std::string& count, std::string& command) {
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line.compare(start, 7, "repeat ") != 0) {
-        return false;
-    }
-    std::size_t countStart = line.find_first_not_of(" \t", start + 7);
-    std::size_t countEnd =
-        countStart == std::string::npos ? std::string::npos : line.find_first_of(" \t", countStart);
-    count = countStart == std::string::npos ? "" : line.substr(countStart, countEnd - countStart);
-    std::size_t commandStart =
-        countEnd == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", countEnd);
-    command = commandStart == std::string::npos ? "" : line.substr(commandStart);
-    return true;
 }
 
 } // namespace
@@ -206,112 +150,93 @@ void HeadlessRunner::error(int number, const std::string& text) {
 }
 
 bool HeadlessRunner::runLine(const std::string& raw, int number) {
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    std::string count;
-    std::string command;
-    if (splitRepeat(line, count, command)) {
-        return runRepeat(count, command, number);
-    }
-    auto hash = line.find('#');
-    // "host addMoreVersion" takes the rest of the line verbatim, '#' included.
-    std::vector<std::string> words = splitWords(line);
-    bool verbatim = words.size() >= 2 && words[0] == "host" && words[1] == "addMoreVersion";
-    if (!verbatim && hash != std::string::npos) {
-        line = line.substr(0, hash);
-        words = splitWords(line);
-    }
-    if (words.empty()) {
+    ScriptLine line = ScriptLine::parse(raw);
+    switch (line.kind()) {
+    case ScriptLine::Kind::Nothing:
         return true;
+    case ScriptLine::Kind::Error:
+        error(number, line.error());
+        return true;
+    case ScriptLine::Kind::Repeat:
+        return runRepeat(line, number);
+    case ScriptLine::Kind::Command:
+        break;
     }
-    std::string rest;
-    if (verbatim) {
-        auto at = line.find("addMoreVersion") + std::string("addMoreVersion").size();
-        rest = at < line.size() ? line.substr(at + 1) : "";
-    }
-    bool going = runCommand(words, rest, number);
+    bool going = runCommand(line);
     return going && !Director::get()->hasEnded();
 }
 
-bool HeadlessRunner::runRepeat(const std::string& count, const std::string& command, int number) {
-    int times = 0;
-    std::string bare = command.substr(0, command.find('#'));
-    if (!toInt(count, times) || times < 0 || times > MostRepeats || splitWords(bare).empty()) {
-        error(number, "repeat wants a count from 0 to " + std::to_string(MostRepeats) + " and a command");
-        return true;
-    }
-    for (int i = 0; i < times; ++i) {
-        if (!runLine(command, number)) {
+bool HeadlessRunner::runRepeat(const ScriptLine& line, int number) {
+    for (int i = 0; i < line.times(); ++i) {
+        if (!runLine(line.repeated(), number)) {
             return false;
         }
     }
     return true;
 }
 
-bool HeadlessRunner::runCommand(const std::vector<std::string>& words, const std::string& rest, int number) {
-    const std::string& command = words[0];
-    std::vector<double> n;
+// The line's arguments are already checked: each command only runs.
+bool HeadlessRunner::runCommand(const ScriptLine& line) {
+    const std::string& command = line.command();
     auto point = [&](std::size_t i) {
-        return engine::Point(static_cast<float>(n[i]), static_cast<float>(n[i + 1]));
+        return engine::Point(static_cast<float>(line.number(i)), static_cast<float>(line.number(i + 1)));
     };
-    if (command == "wait" && numbers(words, 1, n) && n[0] >= 0 && n[0] <= LongestWait) {
-        driver_->wait(n[0]);
-    } else if (command == "frames" && numbers(words, 1, n) && n[0] >= 0 && n[0] <= LongestWait * 60 &&
-               n[0] == std::floor(n[0])) {
-        driver_->frames(static_cast<int>(n[0]));
-    } else if (command == "tap" && numbers(words, 2, n)) {
+    if (command == "wait") {
+        driver_->wait(line.number(0));
+    } else if (command == "frames") {
+        driver_->frames(static_cast<int>(line.number(0)));
+    } else if (command == "tap") {
         driver_->tap(point(0));
-    } else if (command == "press" && numbers(words, 2, n)) {
+    } else if (command == "press") {
         driver_->press(point(0));
-    } else if (command == "move" && numbers(words, 2, n)) {
+    } else if (command == "move") {
         driver_->move(point(0));
-    } else if (command == "release" && numbers(words, 2, n)) {
+    } else if (command == "release") {
         driver_->release(point(0));
-    } else if (command == "cancel" && numbers(words, 2, n)) {
+    } else if (command == "cancel") {
         driver_->cancel(point(0));
-    } else if (command == "swipe" && numbers(words, 5, n) && n[4] >= 0 && n[4] <= LongestWait) {
-        driver_->swipe(point(0), point(2), n[4]);
-    } else if (command == "key" && words.size() == 2 && (words[1] == "back" || words[1] == "menu")) {
-        words[1] == "back" ? driver_->backKey() : driver_->menuKey();
-    } else if (command == "background" && words.size() == 1) {
+    } else if (command == "swipe") {
+        driver_->swipe(point(0), point(2), line.number(4));
+    } else if (command == "key") {
+        line.word(1) == "back" ? driver_->backKey() : driver_->menuKey();
+    } else if (command == "background") {
         session_->application().onBackground();
-    } else if (command == "foreground" && words.size() == 1) {
+    } else if (command == "foreground") {
         session_->application().onForeground();
-    } else if (command == "accel" && numbers(words, 3, n)) {
-        driver_->accelerate(n[0], n[1], n[2]);
-    } else if (command == "host" && words.size() >= 2 && words[1] == "addMoreVersion") {
-        HostCalls::addMoreVersion(rest.c_str());
-    } else if (command == "host" && words.size() == 3) {
-        int value = 0;
-        if (!toInt(words[2], value)) {
-            error(number, "host " + words[1] + " wants a whole number");
-        } else if (words[1] == "domoUpdateScore") {
-            HostCalls::domoUpdateScore(value);
-        } else if (words[1] == "shareSuccess") {
-            HostCalls::shareSuccess(value);
-        } else if (words[1] == "setIsHidden") {
-            HostCalls::setIsHidden(value);
-        } else if (words[1] == "setIsMute4Effect") {
-            HostCalls::setIsMute4Effect(value);
-        } else {
-            error(number, "unknown host call: " + words[1]);
-        }
-    } else if (command == "screenshot" && words.size() == 2) {
-        bool ok = driver_->screenshot(words[1]);
-        log_.write("screenshot", EventLog::str("file", words[1]) + "," + EventLog::flag("ok", ok));
-    } else if (command == "dump" && words.size() == 1) {
+    } else if (command == "accel") {
+        driver_->accelerate(line.number(0), line.number(1), line.number(2));
+    } else if (command == "host") {
+        runHostCall(line);
+    } else if (command == "screenshot") {
+        bool ok = driver_->screenshot(line.word(1));
+        log_.write("screenshot", EventLog::str("file", line.word(1)) + "," + EventLog::flag("ok", ok));
+    } else if (command == "dump") {
         dump();
-    } else if (command == "restart" && words.size() == 1) {
+    } else if (command == "restart") {
         shutdown();
         launch();
-    } else if (command == "quit" && words.size() == 1) {
+    } else if (command == "quit") {
         return false;
-    } else {
-        error(number, "cannot run: " + command + (words.size() > 1 ? " (check its arguments)" : ""));
     }
     return true;
+}
+
+void HeadlessRunner::runHostCall(const ScriptLine& line) {
+    const std::string& call = line.word(1);
+    if (call == "addMoreVersion") {
+        HostCalls::addMoreVersion(line.rest().c_str());
+        return;
+    }
+    int value = static_cast<int>(line.number(0));
+    if (call == "domoUpdateScore") {
+        HostCalls::domoUpdateScore(value);
+    } else if (call == "shareSuccess") {
+        HostCalls::shareSuccess(value);
+    } else if (call == "setIsHidden") {
+        HostCalls::setIsHidden(value);
+    } else if (call == "setIsMute4Effect") {
+        HostCalls::setIsMute4Effect(value);
+    }
 }
 
 void HeadlessRunner::dump() {

@@ -14,6 +14,7 @@ class HeadlessDriver;
 }
 class GameSession;
 class RecordingHost;
+class ScriptLine;
 
 // Plays the game from a script without a window, at full speed and deterministically, writing what
 // happens as JSON events. The options, commands and events are documented in the README.
@@ -30,8 +31,9 @@ private:
     void connectEvents();
     // False when the run must stop (quit, or the game ended itself).
     bool runLine(const std::string& line, int number);
-    bool runRepeat(const std::string& count, const std::string& command, int number);
-    bool runCommand(const std::vector<std::string>& words, const std::string& rest, int number);
+    bool runRepeat(const ScriptLine& line, int number);
+    bool runCommand(const ScriptLine& line);
+    void runHostCall(const ScriptLine& line);
     void error(int number, const std::string& text);
     void dump();
     double now() const;

@@ -222,6 +222,31 @@ TEST_P(MixerMusicTest, TrackThatIsNotLoopedEndsByItself) {
     EXPECT_TRUE(events.empty());
 }
 
+// A file cut in half decodes up to the cut without complaint from the mixer: the load says it, once per
+// file however often it is asked for, and what is there still plays. A whole file says nothing.
+TEST_P(MixerMusicTest, SoundCutInHalfIsSaidOnceAndStillPlays) {
+    std::string path = files.dir() + "/" + file("song");
+    std::uintmax_t whole = std::filesystem::file_size(path);
+    {
+        LogCapture log;
+        audio->playEffect(file("song"), false);
+        audio->playMusic(file("short"), false);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
+    std::filesystem::resize_file(path, whole / 2);
+    audio->unloadEffect(file("song"));
+    audio->stopMusic(true);
+    LogCapture log;
+    EXPECT_GT(audio->playEffect(file("song"), false), 0u);
+    audio->unloadEffect(file("song"));
+    EXPECT_GT(audio->playEffect(file("song"), false), 0u);
+    audio->playMusic(file("song"), false);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(file("song")), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("cut short"), std::string::npos) << log.lines[0];
+}
+
 TEST_P(MixerMusicTest, PlaysAsAnEffectToo) {
     unsigned id = audio->playEffect(file("song"), true);
     EXPECT_GT(id, 0u);

@@ -3,6 +3,8 @@
 #include "audio/ChannelFinishQueue.h"
 #include "audio/EffectChannels.h"
 #include "audio/MixerCache.h"
+#include "audio/SoundCutCheck.h"
+#include "base/ReadWholeFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
+// Far above any sound of the game; a bigger file is played without the check.
+constexpr std::size_t kMostCheckedBytes = 64u << 20;
 std::atomic<bool> mixerOpen{false};
 
 // Runs on the audio thread (or inside a halt call on ours), with the mixer's lock held.
@@ -96,6 +100,7 @@ std::string MixerAudio::lastError() const {
 
 bool MixerAudio::loadEffectData(const std::string& file) {
     if (cache_->loadChunk(file, resolve(file))) {
+        reportIfCut(file);
         return true;
     }
     lastError_ = Mix_GetError();
@@ -133,6 +138,18 @@ int MixerAudio::takeChannel() {
     // New channels start at full volume; the caller sets the one it takes.
     channels_->grow(Mix_AllocateChannels(count * 2));
     return channels_->firstFree();
+}
+
+// The decoders accept a file cut short and play it up to the cut; what is there still plays, but once
+// loaded the cut is said.
+void MixerAudio::reportIfCut(const std::string& file) {
+    std::string unreadable;
+    std::optional<std::string> bytes = readWholeFile(resolve(file), kMostCheckedBytes, unreadable);
+    std::string cut = bytes ? SoundCutCheck::findCut(*bytes) : std::string();
+    if (!cut.empty()) {
+        lastError_ = cut;
+        reportOnce(file, "sound file is damaged");
+    }
 }
 
 void MixerAudio::pauseEffectSound(unsigned id) {
@@ -173,6 +190,7 @@ void MixerAudio::applyEffectsVolume(float volume) {
 
 bool MixerAudio::loadMusicData(const std::string& file) {
     if (cache_->loadMusic(file, resolve(file))) {
+        reportIfCut(file);
         return true;
     }
     lastError_ = Mix_GetError();

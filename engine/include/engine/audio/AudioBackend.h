@@ -49,6 +49,8 @@ protected:
     std::string resolve(const std::string& file) const;
     // Why the last device step failed, for the log line.
     virtual std::string lastError() const = 0;
+    // One warning per file, whatever goes wrong with it and however often it is asked for.
+    void reportOnce(const std::string& file, const char* problem);
     // Every call as it was made, refused or not.
     virtual void noteCall(const AudioEvent&) {}
 
@@ -81,7 +83,6 @@ private:
     void endMusic();
     void setEffectPaused(unsigned id, bool paused);
     float checkedVolume(float volume, float current, const char* which) const;
-    void reportOnce(const std::string& file, const char* problem);
     AudioEvent musicEvent(AudioEvent::Op op, const std::string& file) const;
     AudioEvent effectEvent(AudioEvent::Op op, unsigned id, const std::string& file, bool loop) const;
     AudioEvent effectEvent(AudioEvent::Op op, unsigned id) const;

@@ -44,6 +44,7 @@ protected:
 private:
     MixerAudio();
     int takeChannel();
+    void reportIfCut(const std::string& file);
 
     std::unique_ptr<MixerCache> cache_;
     std::unique_ptr<EffectChannels> channels_;
