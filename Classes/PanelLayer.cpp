@@ -21,6 +21,8 @@ namespace {
 constexpr int MessageFrameTag = 1;
 constexpr const char* NoMoreHints = "木有提示了,SB,\n提示到这份儿了,\n还不知道怎么过关？";
 constexpr const char* SkipText = "鄙视花金币\n过关的人……";
+// Said instead of charging when the balance cannot pay for a hint or a skip.
+constexpr const char* TooFewCoins = "金币不够啦!\n过关可以赚金币哦。";
 const engine::Color3 TextColour{127, 104, 103};
 } // namespace
 
@@ -132,8 +134,9 @@ void PanelLayer::messageCallback(engine::Node*) {
     GameConfig* config = GameConfig::shareConfig();
     std::string text = NoMoreHints;
     if (!hints.empty()) {
-        // Too poor for a hint: nothing is charged, shown or used up.
+        // Too poor for a hint: the player is told why, and nothing is charged or used up.
         if (config->getScore() <= 19) {
+            showMessage(TooFewCoins);
             return;
         }
         text = hints.front();
@@ -149,8 +152,12 @@ void PanelLayer::skipCallback(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
     GameScene* scene = level();
     GameConfig* config = GameConfig::shareConfig();
-    // Too poor to skip: the level simply goes on.
-    if (!scene || config->getScore() < 100) {
+    if (!scene) {
+        return;
+    }
+    // Too poor to skip: the player is told why, and the level goes on.
+    if (config->getScore() < 100) {
+        showMessage(TooFewCoins);
         return;
     }
     // Charged and passed together, or a kill between them costs a hundred for nothing.

@@ -123,6 +123,10 @@ void HeadlessRunner::launch() {
     host_ = std::make_unique<RecordingHost>(
         [this](const std::string& message) { log_.write("host", EventLog::str("message", message)); });
     connectEvents();
+    // Delivered at every start, as the desktop host does.
+    if (options_.moreVersions) {
+        HostCalls::addMoreVersion(options_.moreVersions->c_str());
+    }
     session_ = std::make_unique<GameSession>(host_.get(), options_.level);
     session_->launch();
 }
