@@ -24,6 +24,8 @@ constexpr const char* SkipText = "鄙视花金币\n过关的人……";
 // Said instead of charging when the balance cannot pay for a hint or a skip.
 constexpr const char* TooFewCoins = "金币不够啦!\n过关可以赚金币哦。";
 const engine::Color3 TextColour{127, 104, 103};
+// Between the coin's right edge and the first digit of the balance.
+constexpr float CoinGap = 6;
 } // namespace
 
 PanelLayer* PanelLayer::create() {
@@ -51,6 +53,9 @@ void PanelLayer::initLayer() {
     score->setColor(TextColour);
     score->setPosition(135, 590);
     addChild(score, 2);
+    coin = engine::Sprite::fromFrame("coin.png");
+    addChild(coin, 2);
+    placeCoin();
 
     auto* hint = engine::ImageItem::create("tip-20-money-1.png", "tip-20-money-2.png",
                                            [this](engine::Node* sender) { messageCallback(sender); });
@@ -117,7 +122,14 @@ void PanelLayer::removeMessage() {
 void PanelLayer::refreshScore() {
     if (score) {
         score->setString(engine::Log::format("%d", GameConfig::shareConfig()->getScore()));
+        placeCoin();
     }
+}
+
+void PanelLayer::placeCoin() {
+    // The balance stays centred where it is; the coin follows its left edge as the number grows.
+    float left = score->getPosition().x - score->getContentSize().width * score->getAnchorPoint().x;
+    coin->setPosition(left - CoinGap - coin->getContentSize().width / 2, score->getPosition().y);
 }
 
 GameScene* PanelLayer::level() const {

@@ -302,6 +302,27 @@ TEST_F(LevelFrameworkTest, HintAndSkipChargeOrSayWhyNot) {
     }
 }
 
+// The balance keeps its place; a coin sits just left of its first digit however long the number is.
+TEST_F(LevelFrameworkTest, ACoinSitsBesideTheBalance) {
+    for (int balance : {0, 100, 99999}) {
+        launch();
+        GameConfig::shareConfig()->setScore(balance);
+        TestLevel* test = enter(1);
+        engine::Label* label = coinLabel(test);
+        engine::Sprite* coin = test->getPanelLayer()->getCoin();
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(coin->frameName(), "coin.png");
+        EXPECT_EQ(label->getPosition(), Point(135, 590)) << balance;
+        float labelLeft = label->getPosition().x - label->getContentSize().width / 2;
+        float coinRight = coin->getPosition().x + coin->getContentSize().width / 2;
+        EXPECT_LT(coinRight, labelLeft) << balance;
+        EXPECT_GT(coinRight, labelLeft - 12) << balance;
+        EXPECT_FLOAT_EQ(coin->getPosition().y, 590) << balance;
+        EXPECT_GT(coin->getPosition().x - coin->getContentSize().width / 2, 0) << balance;
+        stop();
+    }
+}
+
 TEST_F(LevelFrameworkTest, WalkthroughAsksTheHostForThisLevel) {
     launch();
     enter(12);
