@@ -1,5 +1,6 @@
 #include "LevelSelectorScene.h"
 
+#include "FittedLabel.h"
 #include "GameConfig.h"
 #include "GameScrollView.h"
 #include "JniUtil.h"
@@ -32,6 +33,10 @@ constexpr float DotsY = 135;
 constexpr float DotScale = 0.7f;
 constexpr Point PagePicture{0, 70};
 constexpr Point PageCaption{0, 35};
+// The other game's name keeps inside the plate drawn under the picture (360 wide, with a margin).
+constexpr float CaptionWidth = 328;
+constexpr float NameSize = 34;
+constexpr float SmallestNameSize = 22;
 // Tile i (1 to 4) of a page, from the page's origin at the screen centre.
 constexpr Point TilePositions[] = {{-144, 160}, {144, 160}, {-144, -32}, {144, -32}};
 
@@ -205,7 +210,8 @@ void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
     engine::Sprite* picture = engine::Sprite::fromFrame("more-version.png");
     picture->setPosition(PagePicture);
     page->addChild(picture, 0, MoreVersionTagBase + entry);
-    engine::Label* name = engine::Label::create(game.name, "fzktjt.ttf", 34);
+    engine::Label* name =
+        FittedLabel::create(game.name, "fzktjt.ttf", NameSize, SmallestNameSize, CaptionWidth);
     name->setPosition(PageCaption);
     page->addChild(name);
 }
