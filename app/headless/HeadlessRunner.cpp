@@ -75,6 +75,8 @@ std::string layerClassOf(engine::Scene* scene) {
 constexpr double LongestWait = 24 * 3600;
 // Enough for a level's hundred taps many times over; a typo of a few more digits is refused.
 constexpr int MostRepeats = 100000;
+// A window side no screen reaches; keeps a typo from asking for gigabytes of surface.
+constexpr double MostSurfacePixels = 8192;
 
 // "repeat N COMMAND": N and the command's text, or false when the line is no repeat.
 bool splitRepeat(const std::string& line, std::string& count, std::string& command) {
@@ -283,6 +285,13 @@ bool HeadlessRunner::runCommand(const std::vector<std::string>& words, const std
         session_->application().onBackground();
     } else if (command == "foreground" && words.size() == 1) {
         session_->application().onForeground();
+    } else if (command == "resize" && numbers(words, 2, n) && n[0] >= 1 && n[0] <= MostSurfacePixels &&
+               n[1] >= 1 && n[1] <= MostSurfacePixels && n[0] == std::floor(n[0]) &&
+               n[1] == std::floor(n[1])) {
+        // Kept for a restart, as a window keeps its size.
+        options_.surfaceWidth = static_cast<int>(n[0]);
+        options_.surfaceHeight = static_cast<int>(n[1]);
+        driver_->resize(options_.surfaceWidth, options_.surfaceHeight);
     } else if (command == "accel" && numbers(words, 3, n)) {
         driver_->accelerate(n[0], n[1], n[2]);
     } else if (command == "host" && words.size() >= 2 && words[1] == "addMoreVersion") {
