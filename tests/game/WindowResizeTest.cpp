@@ -3,6 +3,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/MenuItem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using engine::Director;
@@ -67,6 +68,7 @@ TEST_F(WindowResizeTest, TheRunningLevelKeepsItsLayoutScaledToFitAndTheNextLaysO
         {2000, 640, 1, 330, 0},            // wider: bars left and right
         {1340, 1000, 1, 0, 180},           // taller
         {670, 320, 0.5f, 0, 0},            // the same shape, smaller
+        {500, 640, 500.0f / 1340, 0, 201}, // narrower than any layout the game makes
     };
     for (const auto& c : cases) {
         std::string context = std::to_string(c.width) + "x" + std::to_string(c.height);
@@ -86,11 +88,12 @@ TEST_F(WindowResizeTest, TheRunningLevelKeepsItsLayoutScaledToFitAndTheNextLaysO
         EXPECT_EQ(isBar(pixel(1, c.height / 2)), c.left > 0) << context;
         EXPECT_FALSE(isBar(pixel(c.width / 2, c.height / 2))) << context;
 
-        running->gotoHomeScene();
+        running->restart();
         driver->frames(2);
-        float fitted = c.width * 640.0f / c.height;
+        // As wide as the window's shape, but never narrower than 4:3.
+        float fitted = std::max(c.width * 640.0f / c.height, 640.0f * 4 / 3);
         EXPECT_NEAR(director->currentScene()->getContentSize().width, fitted, 0.01) << context;
-        EXPECT_NEAR(director->view().scale, c.height / 640.0f, 0.001) << context;
+        EXPECT_NEAR(director->view().scale, std::min(c.height / 640.0f, c.width / fitted), 0.001) << context;
         EXPECT_EQ(director->view().left, 0) << context;
         expectButtonsInsideTheWindow(context + ", next scene");
         stop();

@@ -7,6 +7,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -69,7 +70,7 @@ void Director::setDesignResolution(float width, float height) {
 
 Size Director::surfaceLayout() const {
     float scale = static_cast<float>(surfaceHeight_) / designSize_.height;
-    return Size(static_cast<float>(surfaceWidth_) / scale, designSize_.height);
+    return Size(std::max(static_cast<float>(surfaceWidth_) / scale, narrowestLayout_), designSize_.height);
 }
 
 void Director::layOutNewScene() {

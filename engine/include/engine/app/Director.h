@@ -51,6 +51,9 @@ public:
     int surfaceWidth() const { return surfaceWidth_; }
     int surfaceHeight() const { return surfaceHeight_; }
     void setDesignResolution(float width, float height);
+    // Layouts are never narrower than this many points: a surface of a narrower shape shows such a layout
+    // scaled to fit, with bars above and below. None by default.
+    void setNarrowestLayout(float width) { narrowestLayout_ = width; }
     // The layout size: the running scene's, or, from the moment a new scene starts being built, the one
     // the surface calls for now.
     Size visibleSize() const { return visibleSize_; }
@@ -135,6 +138,7 @@ private:
     Renderer* renderer_ = nullptr;
     Size designSize_{1340, 640};
     Size visibleSize_{1340, 640};
+    float narrowestLayout_ = 0;
     int surfaceWidth_ = 1340;
     int surfaceHeight_ = 640;
     bool hasSurface_ = false;
