@@ -16,6 +16,9 @@ GameApplication::~GameApplication() = default;
 bool GameApplication::onLaunch() {
     Director* director = Director::get();
     director->setDesignResolution(1340, 640);
+    // The panel's buttons need about 730 points side by side; no screen is narrower than 4:3, and a window
+    // shaped narrower shows a 4:3 layout between bars rather than lose a button off its edge.
+    director->setNarrowestLayout(640.0f * 4 / 3);
     director->setFrameInterval(1.0 / 60);
     VoiceUtil::loadEffect("common_click.mp3");
     VoiceUtil::loadEffect("common_ failure.mp3");

@@ -78,6 +78,7 @@ void GameScene::onEnter() {
         Log::info(Log::format("批量绘制：%s", texturePngName.c_str()));
     }
     initScene();
+    walkthrough = messages;
     LevelControler::shareControler()->setCurrentLevelTag(getLevelTag());
     registerLevelTouches();
 }

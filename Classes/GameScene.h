@@ -47,6 +47,8 @@ public:
     virtual void setTexturePngName(const std::string& name) { texturePngName = name; }
     virtual std::vector<std::string>& getMessages() { return messages; }
     virtual void setMessages(const std::vector<std::string>& list) { messages = list; }
+    // Every hint the level set up, also those the player has already bought.
+    const std::vector<std::string>& getWalkthrough() const { return walkthrough; }
     virtual bool getIsGameOver() { return isGameOver; }
     virtual void setIsGameOver(bool value) { isGameOver = value; }
     virtual bool getMenuIsShow() { return menuIsShow; }
@@ -103,6 +105,7 @@ protected:
     std::string texturePlistName;
     std::string texturePngName;
     std::vector<std::string> messages;
+    std::vector<std::string> walkthrough;
     bool isGameOver = false;
     bool menuIsShow = false;
 };

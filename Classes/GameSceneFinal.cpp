@@ -1,5 +1,6 @@
 #include "GameSceneFinal.h"
 
+#include "FittedLabel.h"
 #include "GameConfig.h"
 #include "JniUtil.h"
 #include "LevelSelectorScene.h"
@@ -21,6 +22,10 @@ constexpr int HeadlineZ = 1;
 constexpr int NameZ = 2;
 constexpr int ShareZ = 100;
 constexpr engine::Color3 TextColour{108, 75, 73};
+// The other game's name keeps to the column under the headline, clear of the trophy.
+constexpr float NameWidth = 400;
+constexpr float NameSize = 34;
+constexpr float SmallestNameSize = 22;
 } // namespace
 
 GameSceneFinal* GameSceneFinal::create() {
@@ -63,7 +68,8 @@ bool GameSceneFinal::initScene() {
 void GameSceneFinal::buildMoreVersion(Point m, engine::Size win) {
     addHeadline("最新Wobblix情报，新版Wobblix游戏出炉请点击下载！！！");
     const MoreVersionEntry& first = GameConfig::shareConfig()->getMoreVersion().front();
-    engine::Label* name = engine::Label::create(first.name, "fzktjt.ttf", 34);
+    engine::Label* name =
+        FittedLabel::create(first.name, "fzktjt.ttf", NameSize, SmallestNameSize, NameWidth);
     name->setColor(TextColour);
     name->setPosition(m + Point(-140, -110));
     addChild(name, NameZ);

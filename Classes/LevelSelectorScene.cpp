@@ -1,5 +1,6 @@
 #include "LevelSelectorScene.h"
 
+#include "FittedLabel.h"
 #include "GameConfig.h"
 #include "GameScrollView.h"
 #include "JniUtil.h"
@@ -24,11 +25,18 @@ using engine::Point;
 namespace {
 constexpr int ViewZ = 1;
 constexpr int BatchZ = -1;
+constexpr int ArrowsZ = 2;
+// The arrows sit left and right of the tiles, from the screen centre.
+constexpr Point NextArrowOffset{344, 65};
 constexpr float DotSpacing = 35;
 constexpr float DotsY = 135;
 constexpr float DotScale = 0.7f;
 constexpr Point PagePicture{0, 70};
 constexpr Point PageCaption{0, 35};
+// The other game's name keeps inside the plate drawn under the picture (360 wide, with a margin).
+constexpr float CaptionWidth = 328;
+constexpr float NameSize = 34;
+constexpr float SmallestNameSize = 22;
 // Tile i (1 to 4) of a page, from the page's origin at the screen centre.
 constexpr Point TilePositions[] = {{-144, 160}, {144, 160}, {-144, -32}, {144, -32}};
 
@@ -83,7 +91,42 @@ bool LevelSelectorScene::init() {
     background->setPosition(win.width / 2, win.height / 2);
     levelSceneactors->addChild(background);
     addPageDots(pageCount, firstPage);
+    addPageArrows(win);
+    showArrowsFor(firstPage);
     return true;
+}
+
+void LevelSelectorScene::addPageArrows(engine::Size win) {
+    arrows = engine::Node::create();
+    addChild(arrows, ArrowsZ);
+    engine::Sprite* previous = engine::Sprite::fromFrame("arrow-left.png");
+    previous->setPosition(win.width / 2 - NextArrowOffset.x, win.height / 2 + NextArrowOffset.y);
+    arrows->addChild(previous, 0, PreviousArrowTag);
+    engine::Sprite* next = engine::Sprite::fromFrame("arrow-right.png");
+    next->setPosition(win.width / 2 + NextArrowOffset.x, win.height / 2 + NextArrowOffset.y);
+    arrows->addChild(next, 0, NextArrowTag);
+}
+
+// The arrows are read from the view's taps, so a swipe that begins on one still turns the page by the
+// swipe, and a tap turns it by the view's own snap (its sound and the page mark follow when it settles).
+bool LevelSelectorScene::turnPageByArrow(Point touchPoint) {
+    for (int tag : {PreviousArrowTag, NextArrowTag}) {
+        engine::Node* arrow = arrows->childWithTag(tag);
+        engine::Size size = arrow->getContentSize();
+        engine::Rect box(arrow->getPosition().x - size.width / 2, arrow->getPosition().y - size.height / 2,
+                         size.width, size.height);
+        if (arrow->isVisible() && box.contains(touchPoint)) {
+            tag == PreviousArrowTag ? view->scrollToPrePage() : view->scrollToNextPage();
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelSelectorScene::showArrowsFor(int page) {
+    // No arrow leads off the first or the last page.
+    arrows->childWithTag(PreviousArrowTag)->setVisible(page > 0);
+    arrows->childWithTag(NextArrowTag)->setVisible(page < view->getPageCount() - 1);
 }
 
 void LevelSelectorScene::addPageDots(int pageCount, int currentPage) {
@@ -167,7 +210,8 @@ void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
     engine::Sprite* picture = engine::Sprite::fromFrame("more-version.png");
     picture->setPosition(PagePicture);
     page->addChild(picture, 0, MoreVersionTagBase + entry);
-    engine::Label* name = engine::Label::create(game.name, "fzktjt.ttf", 34);
+    engine::Label* name =
+        FittedLabel::create(game.name, "fzktjt.ttf", NameSize, SmallestNameSize, CaptionWidth);
     name->setPosition(PageCaption);
     page->addChild(name);
 }
@@ -191,6 +235,9 @@ engine::Node* LevelSelectorScene::tileAt(engine::Node* page, Point touchPoint) c
 void LevelSelectorScene::scrollViewClick(const Point&, const Point& touchPoint, engine::Node* page,
                                          int index) {
     Log::debug(Log::format("Page Click=%d", index));
+    if (turnPageByArrow(touchPoint)) {
+        return;
+    }
     engine::Node* child = page ? tileAt(page, touchPoint) : nullptr;
     if (!child) {
         Log::debug("没有选中任何关卡 ");
@@ -238,4 +285,5 @@ void LevelSelectorScene::scrollViewScrollEnd(engine::Node*, int index) {
     if (dot && mark) {
         mark->setPosition(dot->getPosition());
     }
+    showArrowsFor(index);
 }

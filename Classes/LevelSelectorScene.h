@@ -21,6 +21,8 @@ public:
     // Dots are tagged with their page index, which is never negative, so the mark cannot be taken for
     // a dot however many pages the host's list adds.
     static constexpr int PageMarkTag = -10;
+    static constexpr int PreviousArrowTag = 1;
+    static constexpr int NextArrowTag = 2;
 
     static engine::Scene* scene();
     static LevelSelectorScene* create();
@@ -42,6 +44,8 @@ public:
     void selectedLevel(LevelItemNode* tile);
 
     GameScrollView* getScrollView() const { return view; }
+    // The two arrows that turn the page, tagged PreviousArrowTag and NextArrowTag.
+    engine::Node* getArrows() const { return arrows; }
     // The page that holds the current level, within the pages there are.
     static int openingPage(int currentLevelTag, int pageCount);
 
@@ -50,9 +54,13 @@ private:
     void addMoreVersionPage(engine::Node* page, int entry);
     void addComingSoonPage(engine::Node* page);
     void addPageDots(int pageCount, int currentPage);
+    void addPageArrows(engine::Size win);
+    void showArrowsFor(int page);
+    bool turnPageByArrow(engine::Point touchPoint);
     engine::Node* tileAt(engine::Node* page, engine::Point touchPoint) const;
     void forwardMoreVersion(int tag);
 
     engine::RefPtr<engine::SpriteBatch> levelSceneactors;
     GameScrollView* view = nullptr;
+    engine::Node* arrows = nullptr;
 };

@@ -21,7 +21,11 @@ namespace {
 constexpr int MessageFrameTag = 1;
 constexpr const char* NoMoreHints = "木有提示了,SB,\n提示到这份儿了,\n还不知道怎么过关？";
 constexpr const char* SkipText = "鄙视花金币\n过关的人……";
+// Said instead of charging when the balance cannot pay for a hint or a skip.
+constexpr const char* TooFewCoins = "金币不够啦!\n过关可以赚金币哦。";
 const engine::Color3 TextColour{127, 104, 103};
+// Between the coin's right edge and the first digit of the balance.
+constexpr float CoinGap = 6;
 } // namespace
 
 PanelLayer* PanelLayer::create() {
@@ -49,6 +53,9 @@ void PanelLayer::initLayer() {
     score->setColor(TextColour);
     score->setPosition(135, 590);
     addChild(score, 2);
+    coin = engine::Sprite::fromFrame("coin.png");
+    addChild(coin, 2);
+    placeCoin();
 
     auto* hint = engine::ImageItem::create("tip-20-money-1.png", "tip-20-money-2.png",
                                            [this](engine::Node* sender) { messageCallback(sender); });
@@ -115,7 +122,14 @@ void PanelLayer::removeMessage() {
 void PanelLayer::refreshScore() {
     if (score) {
         score->setString(engine::Log::format("%d", GameConfig::shareConfig()->getScore()));
+        placeCoin();
     }
+}
+
+void PanelLayer::placeCoin() {
+    // The balance stays centred where it is; the coin follows its left edge as the number grows.
+    float left = score->getPosition().x - score->getContentSize().width * score->getAnchorPoint().x;
+    coin->setPosition(left - CoinGap - coin->getContentSize().width / 2, score->getPosition().y);
 }
 
 GameScene* PanelLayer::level() const {
@@ -132,8 +146,9 @@ void PanelLayer::messageCallback(engine::Node*) {
     GameConfig* config = GameConfig::shareConfig();
     std::string text = NoMoreHints;
     if (!hints.empty()) {
-        // Too poor for a hint: nothing is charged, shown or used up.
+        // Too poor for a hint: the player is told why, and nothing is charged or used up.
         if (config->getScore() <= 19) {
+            showMessage(TooFewCoins);
             return;
         }
         text = hints.front();
@@ -149,8 +164,12 @@ void PanelLayer::skipCallback(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
     GameScene* scene = level();
     GameConfig* config = GameConfig::shareConfig();
-    // Too poor to skip: the level simply goes on.
-    if (!scene || config->getScore() < 100) {
+    if (!scene) {
+        return;
+    }
+    // Too poor to skip: the player is told why, and the level goes on.
+    if (config->getScore() < 100) {
+        showMessage(TooFewCoins);
         return;
     }
     // Charged and passed together, or a kill between them costs a hundred for nothing.

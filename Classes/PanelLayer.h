@@ -2,6 +2,7 @@
 
 #include "ElseScene.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 
 class GameScene;
 
@@ -14,6 +15,8 @@ public:
 
     virtual engine::Label* getScore() { return score; }
     virtual void setScore(engine::Label* label) { score = label; }
+    // The coin drawn just left of the balance, so that the number reads as coins.
+    engine::Sprite* getCoin() const { return coin; }
     virtual engine::Node* getMessageNode() { return messageNode; }
     virtual void setMessageNode(engine::Node* node) { messageNode = node; }
 
@@ -30,7 +33,9 @@ public:
 
 private:
     GameScene* level() const;
+    void placeCoin();
 
     engine::Label* score = nullptr;
+    engine::Sprite* coin = nullptr;
     engine::RefPtr<engine::Node> messageNode;
 };

@@ -11,8 +11,10 @@ foreach(required OUT FONT_DIR FC_MATCH)
 endforeach()
 
 # name | fontconfig pattern | language the font must cover | what to install when nothing does
+# The game's own face is a heavy, rounded cartoon one: the bold weight of the installed CJK font comes closest
+# (a regular weight looks thin beside the lettering drawn in the art), and a regular one still serves.
 set(FONT_WISHES
-    "fzktjt.ttf|:lang=zh-cn|zh-cn|fonts-noto-cjk"
+    "fzktjt.ttf|:lang=zh-cn:weight=bold|zh-cn|fonts-noto-cjk"
     "Arial|Arial|en|fonts-dejavu-core"
     "MarkerFelt-Thin|MarkerFelt-Thin|en|fonts-dejavu-core")
 

@@ -67,6 +67,10 @@ void HeadlessRunner::launch() {
     host_ = std::make_unique<RecordingHost>(
         [this](const std::string& message) { log_.write("host", EventLog::str("message", message)); });
     connectEvents();
+    // Delivered at every start, as the desktop host does.
+    if (options_.moreVersions) {
+        HostCalls::addMoreVersion(options_.moreVersions->c_str());
+    }
     session_ = std::make_unique<GameSession>(host_.get(), options_.level);
     session_->launch();
 }
@@ -203,6 +207,11 @@ bool HeadlessRunner::runCommand(const ScriptLine& line) {
         session_->application().onBackground();
     } else if (command == "foreground") {
         session_->application().onForeground();
+    } else if (command == "resize") {
+        // Kept for a restart, as a window keeps its size.
+        options_.surfaceWidth = static_cast<int>(line.number(0));
+        options_.surfaceHeight = static_cast<int>(line.number(1));
+        driver_->resize(options_.surfaceWidth, options_.surfaceHeight);
     } else if (command == "accel") {
         driver_->accelerate(line.number(0), line.number(1), line.number(2));
     } else if (command == "host") {

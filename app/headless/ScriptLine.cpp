@@ -115,6 +115,14 @@ bool ScriptLine::takeNumbers(std::size_t count) {
     return true;
 }
 
+namespace {
+// A window side no screen reaches is refused: a typo must not ask for gigabytes of surface.
+bool wholeSide(double pixels) {
+    constexpr double MostSurfacePixels = 8192;
+    return pixels >= 1 && pixels <= MostSurfacePixels && pixels == std::floor(pixels);
+}
+} // namespace
+
 bool ScriptLine::checkArguments() {
     const std::string& name = command();
     std::size_t count = words_.size();
@@ -133,6 +141,9 @@ bool ScriptLine::checkArguments() {
     }
     if (name == "accel") {
         return takeNumbers(3);
+    }
+    if (name == "resize") {
+        return takeNumbers(2) && wholeSide(numbers_[0]) && wholeSide(numbers_[1]);
     }
     if (name == "key") {
         return count == 2 && (words_[1] == "back" || words_[1] == "menu");

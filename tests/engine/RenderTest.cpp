@@ -270,6 +270,11 @@ TEST_F(RenderTest, UprightSpritesAreBlittedWithTheirTintOpacityAndMirroring) {
 
 TEST_F(RenderTest, DesignPointsScaleWithTheSurfaceHeight) {
     Director::get()->setSurfaceSize(670, 320);
+    // A scene built for this surface: 1340 points wide, scaled by the height.
+    scene_ = Scene::create();
+    Director::get()->switchTo(scene_);
+    Director::get()->drawFrame(0);
+    EXPECT_EQ(scene_->getContentSize(), Size(1340, 640));
     auto half = SdlRenderer::createOffscreen(670, 320);
     Director::get()->setRenderer(half.get());
     solidSprite(Red, {20, 20}, {100, 100});
@@ -305,8 +310,30 @@ TEST_F(RenderTest, ScreenshotHoldsTheFrameAtSurfaceSize) {
     EXPECT_FALSE(renderer_->savePng(resource("no/such/folder/shot.png")));
 }
 
+// The window grows under a running scene: the scene keeps its layout, centred, and nothing it draws, not
+// even what lies beyond its layout, shows on the bars.
+TEST_F(RenderTest, AResizedSurfaceShowsTheRunningSceneCentredBetweenBars) {
+    solidSprite(Red, {320, 640}, {160, 320});
+    solidSprite(Green, {100, 100}, {-50, 320}); // wholly left of the layout
+    Director::get()->setSurfaceSize(640, 640);
+    auto wide = SdlRenderer::createOffscreen(640, 640);
+    Director::get()->setRenderer(wide.get());
+    Director::get()->drawScene();
+    Picture picture(*wide);
+    EXPECT_EQ(Director::get()->visibleSize(), Size(320, 640));
+    EXPECT_TRUE(near(picture.atPixel(100, 320), Black)) << describe(picture.atPixel(100, 320));
+    EXPECT_TRUE(near(picture.atPixel(159, 320), Black)) << describe(picture.atPixel(159, 320));
+    EXPECT_TRUE(near(picture.atPixel(161, 320), Red)) << describe(picture.atPixel(161, 320));
+    EXPECT_TRUE(near(picture.atPixel(478, 5), Red)) << describe(picture.atPixel(478, 5));
+    EXPECT_TRUE(near(picture.atPixel(481, 320), Black)) << describe(picture.atPixel(481, 320));
+    // A click on the pixel of the layout's left edge lands there.
+    EXPECT_EQ(Director::get()->pixelsToDesign(160, 640), Point(0, 0));
+    Director::get()->setRenderer(renderer_.get());
+}
+
 TEST_F(RenderTest, TexturesSurviveTheirRendererAndRenderersSurviveTheirTextures) {
-    auto second = SdlRenderer::createOffscreen(64, 64);
+    // Of the running layout's shape, a tenth of its size.
+    auto second = SdlRenderer::createOffscreen(32, 64);
     Sprite* sprite = solidSprite(Red, {20, 20}, {30, 30});
     draw();
     second->beginFrame();
@@ -362,6 +389,7 @@ TEST(SdlRendererWindow, DrawsInAWindowToo) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 320, 640, SDL_WINDOW_HIDDEN);
+    Director::get()->setSurfaceSize(320, 640);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         auto renderer = SdlRenderer::createForWindow(window);

@@ -39,6 +39,16 @@ protected:
         return count;
     }
     engine::Label* coinLabel(GameScene* scene) { return scene->getPanelLayer()->getScore(); }
+    // The text of the panel's message, empty when none shows.
+    std::string panelMessage(GameScene* scene) {
+        engine::Node* holder = scene->getPanelLayer()->getMessageNode();
+        for (engine::Node* child : holder->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) {
+                return label->getString();
+            }
+        }
+        return "";
+    }
     // Design positions of the panel and dialog items.
     Point hint() const { return {315, 590}; }
     Point skip() const { return {520, 590}; }
@@ -258,41 +268,57 @@ TEST_F(LevelFrameworkTest, HintsCostTwentyAndAreGivenOnceInOrder) {
     EXPECT_TRUE(test->getPanelLayer()->isShowingMessage());
 }
 
-TEST_F(LevelFrameworkTest, HintNeedsTwentyCoins) {
+// A hint needs twenty coins and a skip a hundred; short of that the panel says why and charges nothing.
+TEST_F(LevelFrameworkTest, HintAndSkipChargeOrSayWhyNot) {
+    const std::string tooFew = "金币不够啦!\n过关可以赚金币哦。";
     const struct {
-        int balance;
-        int after;
-        bool shown;
-    } cases[] = {{20, 0, true}, {19, 19, false}};
-    for (const auto& c : cases) {
-        launch();
-        GameConfig::shareConfig()->setScore(c.balance);
-        TestLevel* test = enter(1);
-        driver->tap(hint());
-        EXPECT_EQ(GameConfig::shareConfig()->getScore(), c.after) << c.balance;
-        EXPECT_EQ(test->getPanelLayer()->isShowingMessage(), c.shown) << c.balance;
-        stop();
-    }
-}
-
-TEST_F(LevelFrameworkTest, SkipCostsAHundredAndWinsTheLevel) {
-    const struct {
+        bool skipping;
         int balance;
         int after;
         bool won;
-    } cases[] = {{100, 10, true}, {99, 99, false}, {250, 160, true}};
+        const char* message; // nullptr: none is shown
+    } cases[] = {{false, 20, 0, false, "hint one"},
+                 {false, 19, 19, false, tooFew.c_str()},
+                 {true, 100, 10, true, nullptr},
+                 {true, 99, 99, false, tooFew.c_str()},
+                 {true, 250, 160, true, nullptr}};
     for (const auto& c : cases) {
         launch();
         GameConfig::shareConfig()->setScore(c.balance);
         LevelControler::shareControler()->setLastLevelTag(1);
         TestLevel* test = enter(1);
-        driver->tap(skip());
-        EXPECT_EQ(GameConfig::shareConfig()->getScore(), c.after) << c.balance;
-        EXPECT_EQ(test->getPGameWin() != nullptr, c.won) << c.balance;
+        driver->tap(c.skipping ? skip() : hint());
+        std::string context = (c.skipping ? "skip with " : "hint with ") + std::to_string(c.balance);
+        EXPECT_EQ(GameConfig::shareConfig()->getScore(), c.after) << context;
+        EXPECT_EQ(test->getPGameWin() != nullptr, c.won) << context;
+        EXPECT_EQ(panelMessage(test), c.message ? c.message : "") << context;
+        // A refused hint is not used up.
+        EXPECT_EQ(test->getMessages().size(), !c.skipping && c.after == 0 ? 1u : 2u) << context;
         if (c.won) {
             EXPECT_EQ(test->getPGameWin()->getMessageLabel()->getString(), "鄙视花金币\n过关的人……");
             EXPECT_TRUE(GameConfig::shareConfig()->getIsPass());
         }
+        stop();
+    }
+}
+
+// The balance keeps its place; a coin sits just left of its first digit however long the number is.
+TEST_F(LevelFrameworkTest, ACoinSitsBesideTheBalance) {
+    for (int balance : {0, 100, 99999}) {
+        launch();
+        GameConfig::shareConfig()->setScore(balance);
+        TestLevel* test = enter(1);
+        engine::Label* label = coinLabel(test);
+        engine::Sprite* coin = test->getPanelLayer()->getCoin();
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(coin->frameName(), "coin.png");
+        EXPECT_EQ(label->getPosition(), Point(135, 590)) << balance;
+        float labelLeft = label->getPosition().x - label->getContentSize().width / 2;
+        float coinRight = coin->getPosition().x + coin->getContentSize().width / 2;
+        EXPECT_LT(coinRight, labelLeft) << balance;
+        EXPECT_GT(coinRight, labelLeft - 12) << balance;
+        EXPECT_FLOAT_EQ(coin->getPosition().y, 590) << balance;
+        EXPECT_GT(coin->getPosition().x - coin->getContentSize().width / 2, 0) << balance;
         stop();
     }
 }

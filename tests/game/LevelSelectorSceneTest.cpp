@@ -28,6 +28,8 @@ protected:
     static constexpr Point Tile4{814, 288};
     static constexpr Point PagePicture{670, 390};
     static constexpr float PageWidth = 1340;
+    static constexpr Point PreviousArrow{326, 385};
+    static constexpr Point NextArrow{1014, 385};
 
     // The start screen's play button, after the host listed its other games and the player got this far.
     LevelSelectorScene* open(const std::string& otherGames = "", int currentLevel = 1, int lastLevel = 1) {
@@ -177,6 +179,55 @@ TEST_F(LevelSelectorSceneTest, TapsBetweenTilesAndOnComingSoonDoNothing) {
     EXPECT_NE(list(), nullptr);
     EXPECT_EQ(effects("common_click.mp3"), 1);
     EXPECT_EQ(host->messages().size(), 1u); // only the start screen's offer-wall check
+}
+
+// An arrow turns the page as a swipe does: the snap, the page sound and the mark; none leads off the ends.
+TEST_F(LevelSelectorSceneTest, TheArrowsTurnThePageLikeASwipe) {
+    struct Case {
+        const char* name;
+        int currentLevel;
+        std::vector<Point> taps;
+        int page;
+        int pageSounds;
+    };
+    const Case cases[] = {
+        {"next from the first", 1, {NextArrow}, 1, 1},
+        {"back from the fourth", 13, {PreviousArrow}, 2, 1},
+        {"twice forward to the last", 17, {NextArrow, NextArrow}, 6, 2},
+        {"back on the first", 1, {PreviousArrow}, 0, 0},
+        {"past the last", 21, {NextArrow, NextArrow}, 6, 1},
+    };
+    for (const Case& c : cases) {
+        open("", c.currentLevel, 24);
+        for (Point tap : c.taps) {
+            driver->tap(tap);
+            driver->wait(0.8);
+        }
+        EXPECT_EQ(view()->getCurPage(), c.page) << c.name;
+        EXPECT_FLOAT_EQ(view()->getContentOffset().x, -PageWidth * c.page) << c.name;
+        EXPECT_EQ(effects("touchmove.mp3"), c.pageSounds) << c.name;
+        EXPECT_EQ(effects("common_click.mp3"), 1) << c.name; // the play button's only
+        ASSERT_NE(mark(), nullptr);
+        EXPECT_EQ(mark()->getPosition(), dotPosition(c.page)) << c.name;
+        engine::Node* arrows = list()->getArrows();
+        EXPECT_EQ(arrows->childWithTag(LevelSelectorScene::PreviousArrowTag)->isVisible(), c.page > 0)
+            << c.name;
+        EXPECT_EQ(arrows->childWithTag(LevelSelectorScene::NextArrowTag)->isVisible(), c.page < 6) << c.name;
+        stop();
+    }
+}
+
+TEST_F(LevelSelectorSceneTest, AnArrowAndASwipeLeaveTheSameView) {
+    open("", 1, 24);
+    swipeToNextPage();
+    Point swiped = view()->getContentOffset();
+    int sounds = effects("touchmove.mp3");
+    stop();
+    open("", 1, 24);
+    driver->tap(NextArrow);
+    driver->wait(0.8);
+    EXPECT_EQ(view()->getContentOffset(), swiped);
+    EXPECT_EQ(effects("touchmove.mp3"), sounds);
 }
 
 TEST_F(LevelSelectorSceneTest, TheEighthPageOfThreeOtherGamesForwardsTheSecondLink) {

@@ -370,8 +370,14 @@ TEST_F(CarRacingTest, LeavingMidRaceThroughThePauseMenuReleasesTheCars) {
 }
 
 TEST_F(CarRacingTest, OnAWindowNarrowerThanTheGapTheTrafficKeepsComing) {
-    // 300 points wide: a car leaves the road at x < -210 or so, short of 300 - 600.
+    // 300 points wide: a car leaves the road at x < -210 or so, short of 300 - 600. A running level keeps
+    // its layout when the window changes, so the level is built anew for the narrow window, with no
+    // narrowest layout set, as the game keeps none narrower than 4:3.
+    engine::Director::get()->setNarrowestLayout(0);
     engine::Director::get()->setSurfaceSize(300, 640);
+    race()->restart();
+    driver->frames(1);
+    ASSERT_EQ(race()->getContentSize().width, 300);
     int came = 0;
     engine::Sprite* last = race()->getLastCar();
     for (int frame = 0; frame < 60 * 8 && came < 2 && race()->winOrLose() == Level::NoHit; ++frame) {

@@ -243,12 +243,15 @@ class PlayThePlaneNarrowWindow : public ::testing::TestWithParam<int> {};
 TEST_P(PlayThePlaneNarrowWindow, EnemiesDropFromTheOnlyPlaceLeft) {
     engine::HeadlessDriver::Options options;
     options.seed = 7;
-    options.surfaceWidth = GetParam();
-    options.surfaceHeight = 640;
     engine::HeadlessDriver driver(options);
     RecordingHost host;
     GameSession session(&host, 5);
     session.launch();
+    // The game keeps no layout narrower than 4:3; the level is built anew with that floor lifted.
+    engine::Director::get()->setNarrowestLayout(0);
+    driver.resize(GetParam(), 640);
+    engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(5));
+    driver.frames(1);
     std::vector<float> seen;
     for (int frame = 0; frame < 3 * 60; ++frame) {
         driver.frames(1);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -110,6 +111,31 @@ TEST(BuiltResources, TheFontMapPointsAtInstalledFonts) {
         names.insert(name);
     }
     EXPECT_EQ(names, (std::set<std::string>{"fzktjt.ttf", "Arial", "MarkerFelt-Thin"}));
+}
+
+// The game's text face stands for a heavy cartoon one: a thin regular weight looks wrong beside the art.
+TEST(BuiltResources, TheGameFontIsBold) {
+    std::ifstream map(resourceDir / "fonts/fontmap.txt");
+    std::string line;
+    std::string path;
+    int index = 0;
+    while (std::getline(map, line)) {
+        std::istringstream fields(line);
+        std::string name, file, face;
+        if (std::getline(fields, name, '\t') && name == "fzktjt.ttf" && std::getline(fields, file, '\t') &&
+            std::getline(fields, face)) {
+            path = file;
+            index = std::atoi(face.c_str());
+        }
+    }
+    ASSERT_FALSE(path.empty()) << "fzktjt.ttf is not in the font map";
+    int count = 0;
+    FcPattern* font = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), index, nullptr, &count);
+    ASSERT_NE(font, nullptr) << path << " face " << index << " cannot be read";
+    int weight = 0;
+    EXPECT_EQ(FcPatternGetInteger(font, FC_WEIGHT, 0, &weight), FcResultMatch);
+    FcPatternDestroy(font);
+    EXPECT_GE(weight, FC_WEIGHT_BOLD) << path << " face " << index;
 }
 
 TEST(BuiltResources, MapsFindTheirTilesets) {

@@ -7,6 +7,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Director* Director::get() {
@@ -54,22 +57,51 @@ void Director::setSurfaceSize(int widthPixels, int heightPixels) {
     surfaceWidth_ = widthPixels;
     surfaceHeight_ = heightPixels;
     hasSurface_ = true;
-    setDesignResolution(designSize_.width, designSize_.height);
+    // A running scene keeps its layout and is scaled to the new surface; the next one lays out anew.
+    if (!running_) {
+        visibleSize_ = surfaceLayout();
+    }
 }
 
 void Director::setDesignResolution(float width, float height) {
     designSize_ = Size(width, height);
-    float scale = static_cast<float>(surfaceHeight_) / height;
-    visibleSize_ = Size(static_cast<float>(surfaceWidth_) / scale, height);
+    visibleSize_ = surfaceLayout();
+}
+
+Size Director::surfaceLayout() const {
+    float scale = static_cast<float>(surfaceHeight_) / designSize_.height;
+    return Size(std::max(static_cast<float>(surfaceWidth_) / scale, narrowestLayout_), designSize_.height);
+}
+
+void Director::layOutNewScene() {
+    visibleSize_ = surfaceLayout();
+}
+
+Director::View Director::viewOn(int widthPixels, int heightPixels) const {
+    Size layout = running_ ? running_->getContentSize() : visibleSize_;
+    float width = static_cast<float>(widthPixels);
+    float height = static_cast<float>(heightPixels);
+    if (layout.width <= 0 || layout.height <= 0) {
+        return View{};
+    }
+    // Fixed height while the layout is not wider than the surface, so a scene built for this surface
+    // fills it exactly; otherwise the width decides and bars show above and below.
+    float scale = height / layout.height;
+    if (layout.width * scale > width + 0.5f) {
+        scale = width / layout.width;
+    }
+    return View{scale, std::round((width - layout.width * scale) / 2),
+                std::round((height - layout.height * scale) / 2)};
 }
 
 float Director::contentScale() const {
-    return static_cast<float>(surfaceHeight_) / visibleSize_.height;
+    return view().scale;
 }
 
 Point Director::pixelsToDesign(float xPixels, float yPixelsFromTop) const {
-    float scale = contentScale();
-    return {xPixels / scale, (static_cast<float>(surfaceHeight_) - yPixelsFromTop) / scale};
+    View shown = view();
+    return {(xPixels - shown.left) / shown.scale,
+            (static_cast<float>(surfaceHeight_) - yPixelsFromTop - shown.bottom) / shown.scale};
 }
 
 void Director::startWith(Scene* scene) {
@@ -94,6 +126,10 @@ void Director::swapScene() {
         old->cleanup();
     }
     running_ = incoming;
+    // Whatever the running scene adds later keeps to its layout.
+    if (incoming) {
+        visibleSize_ = incoming->getContentSize();
+    }
     if (incoming && sceneObserver_) {
         sceneObserver_(incoming.get());
     }

@@ -163,6 +163,23 @@ SdlRenderer& HeadlessDriver::renderer() {
     return *renderer_;
 }
 
+void HeadlessDriver::resize(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        Log::warning(Log::format("surface size %dx%d ignored", widthPixels, heightPixels));
+        return;
+    }
+    options_.surfaceWidth = widthPixels;
+    options_.surfaceHeight = heightPixels;
+    if (renderer_) {
+        bool drawing = Director::get()->renderer() == renderer_.get();
+        renderer_.reset();
+        if (drawing) {
+            Director::get()->setRenderer(&renderer());
+        }
+    }
+    Director::get()->setSurfaceSize(widthPixels, heightPixels);
+}
+
 bool HeadlessDriver::screenshot(const std::string& path) {
     SdlRenderer& target = renderer();
     Renderer* previous = Director::get()->renderer();

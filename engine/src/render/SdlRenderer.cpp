@@ -301,6 +301,12 @@ void SdlRenderer::beginFrame() {
     if (clearsEachFrame_) {
         clear(clearColor_);
     }
+    if (pixelsPerPoint_ <= 0) {
+        Rect area = sceneArea();
+        if (area.origin.x > 0 || area.origin.y > 0) {
+            pushClip(area);
+        }
+    }
 }
 
 void SdlRenderer::endFrame() {
@@ -320,12 +326,19 @@ void SdlRenderer::clear(Color4 color) {
 
 Affine SdlRenderer::designToSurface() const {
     float pixelHeight = static_cast<float>(height());
-    float scale = pixelsPerPoint_;
-    if (scale <= 0) {
-        float designHeight = Director::get()->visibleSize().height;
-        scale = designHeight > 0 ? pixelHeight / designHeight : 1;
+    if (pixelsPerPoint_ > 0) {
+        return Affine{pixelsPerPoint_, 0, 0, -pixelsPerPoint_, 0, pixelHeight};
     }
-    return Affine{scale, 0, 0, -scale, 0, pixelHeight};
+    Director::View view = Director::get()->viewOn(width(), height());
+    return Affine{view.scale, 0, 0, -view.scale, view.left, pixelHeight - view.bottom};
+}
+
+Rect SdlRenderer::sceneArea() const {
+    // Nothing of the scene shows on the bars around its layout (pixels, from the top left).
+    Director::View view = Director::get()->viewOn(width(), height());
+    float w = static_cast<float>(width());
+    float h = static_cast<float>(height());
+    return Rect(view.left, view.bottom, w - 2 * view.left, h - 2 * view.bottom);
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count) {

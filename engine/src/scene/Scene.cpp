@@ -9,6 +9,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
+    Director::get()->layOutNewScene();
     setContentSize(Director::get()->visibleSize());
     return true;
 }

@@ -35,15 +35,35 @@ public:
     const std::string& resourceDir() const { return services_.resourceDir; }
     std::string resourcePath(const std::string& file) const;
 
+    // Where the running scene's layout lands on a surface: points scale by `scale` into pixels, and the
+    // layout's bottom-left corner sits `left` pixels from the surface's left and `bottom` from its bottom.
+    struct View {
+        float scale = 1;
+        float left = 0;
+        float bottom = 0;
+    };
+
     // Surface and design resolution (fixed height: the visible width follows the surface's aspect).
+    // A scene keeps the layout it was built for: when the surface changes under it, it is scaled to fit,
+    // centred, with bars where the shapes differ, and only scenes built afterwards lay out for the new size.
     void setSurfaceSize(int widthPixels, int heightPixels);
     bool hasSurface() const { return hasSurface_; }
     int surfaceWidth() const { return surfaceWidth_; }
     int surfaceHeight() const { return surfaceHeight_; }
     void setDesignResolution(float width, float height);
+    // Layouts are never narrower than this many points: a surface of a narrower shape shows such a layout
+    // scaled to fit, with bars above and below. None by default.
+    void setNarrowestLayout(float width) { narrowestLayout_ = width; }
+    // The layout size: the running scene's, or, from the moment a new scene starts being built, the one
+    // the surface calls for now.
     Size visibleSize() const { return visibleSize_; }
+    // A scene being built takes the layout the surface calls for now.
+    void layOutNewScene();
     // Pixels per design point.
     float contentScale() const;
+    // The running scene's view on the surface, or on another target of the given pixel size.
+    View view() const { return viewOn(surfaceWidth_, surfaceHeight_); }
+    View viewOn(int widthPixels, int heightPixels) const;
     Point pixelsToDesign(float xPixels, float yPixelsFromTop) const;
     void setFrameInterval(double seconds) { animationInterval_ = seconds; }
     double frameInterval() const { return animationInterval_; }
@@ -102,6 +122,7 @@ private:
     Director();
     void deliverInput();
     void swapScene();
+    Size surfaceLayout() const;
 
     Services services_;
     std::function<void(Scene*)> sceneObserver_;
@@ -117,6 +138,7 @@ private:
     Renderer* renderer_ = nullptr;
     Size designSize_{1340, 640};
     Size visibleSize_{1340, 640};
+    float narrowestLayout_ = 0;
     int surfaceWidth_ = 1340;
     int surfaceHeight_ = 640;
     bool hasSurface_ = false;

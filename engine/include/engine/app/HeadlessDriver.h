@@ -58,6 +58,8 @@ public:
     // The off-screen renderer, made on first use.
     SdlRenderer& renderer();
     bool screenshot(const std::string& path);
+    // The surface takes a new size in pixels, as a window does when the player resizes it.
+    void resize(int widthPixels, int heightPixels);
 
 private:
     void step();

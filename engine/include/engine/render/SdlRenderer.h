@@ -63,6 +63,7 @@ private:
         Color4 color;
     };
     static bool asUprightQuad(const Vertex* six, UprightQuad& quad);
+    Rect sceneArea() const;
     void blit(Texture* texture, const UprightQuad& quad);
     bool blendFillOffscreen(Rect screen, Color4 color);
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
