@@ -30,6 +30,8 @@ public:
 
 private:
     GameScene* level() const;
+    // Where the message goes in messageNode: the level's place for it.
+    engine::Point messagePlace() const;
 
     engine::Label* score = nullptr;
     engine::RefPtr<engine::Node> messageNode;
