@@ -5,6 +5,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 using engine::Director;
@@ -16,6 +17,10 @@ struct Surface {
     int width;
     int height;
 };
+
+void PrintTo(const Surface& surface, std::ostream* out) {
+    *out << surface.width << " x " << surface.height;
+}
 
 class WideScreenTest : public GameFixture, public ::testing::WithParamInterface<Surface> {
 protected:
