@@ -277,6 +277,11 @@ engine::Size GameScene::winSize() const {
     return Director::get()->visibleSize();
 }
 
+engine::Point GameScene::messagePlace() const {
+    engine::Size size = winSize();
+    return {size.width - 300, size.height - 160};
+}
+
 engine::Point GameScene::middle() const {
     engine::Size size = winSize();
     return {size.width / 2, size.height / 2};

@@ -63,6 +63,9 @@ public:
 
     // Not paused, and the level has not switched touch off.
     bool touchAllowed() const;
+    // The centre of the panel's message bubble: the top right corner, under the pause button. A level
+    // whose hints point at something there puts the bubble elsewhere.
+    virtual engine::Point messagePlace() const;
 
     void showMenu();
     void hideMenu();

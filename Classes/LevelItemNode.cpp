@@ -10,6 +10,11 @@
 namespace {
 constexpr int BatchZ = 2;
 constexpr int NumberZ = 3;
+// The number sits on its badge at the bottom left; a passed level's check mark balances it at the right.
+constexpr engine::Point NumberPlace{-95, -55};
+// The digits sit low in their line: the badge follows them a little.
+constexpr engine::Point BadgePlace{-95, -58};
+constexpr engine::Point PassedMarkPlace{95, -55};
 } // namespace
 
 LevelItemNode* LevelItemNode::create(int levelTag, engine::Size size) {
@@ -37,15 +42,25 @@ void LevelItemNode::onCreateMenu() {
     levelImageactors->addChild(cover);
     reorderChild(levelImageactors, BatchZ);
 
-    engine::Label* number = engine::Label::create(std::to_string(levelTag), "fzktjt.ttf", 40);
-    number->setPosition(-95, -55);
-    addChild(number, NumberZ);
-
-    if (levelTag > LevelControler::shareControler()->getLastLevelTag()) {
+    int lastOpen = LevelControler::shareControler()->getLastLevelTag();
+    if (levelTag > lastOpen) {
         setIsLock(true);
-        engine::Sprite* lock = engine::Sprite::fromFrame("lock-level.png");
-        lock->setPosition(0, 0);
-        levelImageactors->addChild(lock);
-        reorderChild(levelImageactors, BatchZ);
+        addToBatch("lock-level.png", {0, 0});
     }
+    // Over the lock's shade, so that a locked level's number reads as clearly as an open one's.
+    addToBatch("level-badge.png", BadgePlace);
+    if (levelTag < lastOpen) {
+        addToBatch("level-passed.png", PassedMarkPlace);
+    }
+    reorderChild(levelImageactors, BatchZ);
+
+    engine::Label* number = engine::Label::create(std::to_string(levelTag), "fzktjt.ttf", 40);
+    number->setPosition(NumberPlace);
+    addChild(number, NumberZ);
+}
+
+void LevelItemNode::addToBatch(const char* frame, engine::Point position) {
+    engine::Sprite* sprite = engine::Sprite::fromFrame(frame);
+    sprite->setPosition(position);
+    levelImageactors->addChild(sprite);
 }

@@ -4,8 +4,8 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/scene/Node.h"
 
-// One level tile of the level selection: the level's cover and number, and a lock while the level is
-// not open yet.
+// One level tile of the level selection: the level's cover, its number on a badge, a lock while the level
+// is not open yet and a check mark once it is passed.
 class LevelItemNode : public engine::Node {
 public:
     static constexpr engine::Size TileSize{240, 160};
@@ -27,6 +27,8 @@ public:
     bool init(int tag, engine::Size size) { return initWithLevel(tag, size); }
 
 private:
+    void addToBatch(const char* frame, engine::Point position);
+
     engine::RefPtr<engine::SpriteBatch> levelImageactors;
     int levelTag = 0;
     bool isLock = false;

@@ -2,6 +2,7 @@
 
 #include "AboutScene.h"
 #include "GameConfig.h"
+#include "IdleMotion.h"
 #include "JniUtil.h"
 #include "LevelSelectorScene.h"
 #include "SurfaceLayer.h"
@@ -25,6 +26,10 @@ constexpr int SurfaceZ = 1000;
 constexpr int TitleZ = 1;
 constexpr int MenuZ = 2;
 constexpr int MenuTag = 1;
+// The mascot's feet within its frame (260 x 310, feet 124 across and 10 up) and on the screen, from the
+// middle.
+constexpr engine::Point MascotFeet{124.0f / 260, 10.0f / 310};
+constexpr engine::Point MascotOffset{250 - 670, 114 - 320};
 } // namespace
 
 engine::Scene* MainScene::scene() {
@@ -74,6 +79,7 @@ void MainScene::onCreateMenu() {
     engine::Sprite* background = engine::Sprite::fromFrame("start-bg.png");
     background->setPosition(win.width / 2, win.height / 2);
     everyactors->addChild(background, 0);
+    addMascot();
 
     engine::Sprite* title = engine::Sprite::fromImage("main_title.png");
     title->setPosition(win.width / 2 + 200, win.height / 2 + 110);
@@ -82,11 +88,22 @@ void MainScene::onCreateMenu() {
     addMenu();
 }
 
+void MainScene::addMascot() {
+    engine::Size win = Director::get()->visibleSize();
+    engine::Sprite* mascot = engine::Sprite::fromFrame("start-mascot.png");
+    // Anchored at its feet, where the background draws its shadow, so that it rocks on the spot.
+    mascot->setAnchorPoint(MascotFeet);
+    mascot->setPosition(win.width / 2 + MascotOffset.x, win.height / 2 + MascotOffset.y);
+    everyactors->addChild(mascot, 0);
+    IdleMotion::sway(mascot);
+}
+
 void MainScene::addMenu() {
     engine::Size win = Director::get()->visibleSize();
     auto* play = engine::ImageItem::create("play-1.png", "play-2.png",
                                            [this](engine::Node* sender) { menuChapterCallback(sender); });
     play->setPosition(win.width / 2, win.height / 2 - 30);
+    IdleMotion::pulse(play);
     auto* information =
         engine::ImageItem::create("information-1.png", "information-2.png",
                                   [this](engine::Node* sender) { menuInformationCallback(sender); });

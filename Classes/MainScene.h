@@ -26,5 +26,6 @@ public:
     void menuControlMusicCallback(engine::Node* sender);
 
 private:
+    void addMascot();
     void addMenu();
 };

@@ -94,16 +94,17 @@ void PanelLayer::showMessage(const char* text) {
     if (isShowingMessage() || !text) {
         return;
     }
+    engine::Point place = messagePlace();
     engine::Sprite* frame = engine::Sprite::fromFrame("tip-2.png");
     frame->setScaleX(1.3f);
     frame->setScaleY(1.9f);
-    frame->setPosition(-100, 40);
+    frame->setPosition(place);
     messageNode->addChild(frame, 0, MessageFrameTag);
     frame->setOpacity(0);
 
     engine::Label* label = engine::Label::create(text, "fzktjt.ttf", 32);
     label->setColor(TextColour);
-    label->setPosition(-100, 40);
+    label->setPosition(place);
     messageNode->addChild(label);
     label->setOpacity(0);
 
@@ -113,6 +114,11 @@ void PanelLayer::showMessage(const char* text) {
                                          engine::FadeOut::create(1),
                                          engine::Call::create([this] { removeMessage(); })}));
     GameEvents::panelMessageShown(text);
+}
+
+engine::Point PanelLayer::messagePlace() const {
+    GameScene* scene = level();
+    return scene ? messageNode->toLocal(scene->toWorld(scene->messagePlace())) : engine::Point(-100, 40);
 }
 
 void PanelLayer::removeMessage() {

@@ -34,6 +34,8 @@ public:
 private:
     GameScene* level() const;
     void placeCoin();
+    // Where the message goes in messageNode: the level's place for it.
+    engine::Point messagePlace() const;
 
     engine::Label* score = nullptr;
     engine::Sprite* coin = nullptr;

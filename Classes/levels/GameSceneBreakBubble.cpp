@@ -45,6 +45,10 @@ bool GameSceneBreakBubble::init() {
     return true;
 }
 
+engine::Point GameSceneBreakBubble::messagePlace() const {
+    return {winSize().width - 320, 552};
+}
+
 bool GameSceneBreakBubble::initScene() {
     addActor("background.png", middle(), -1);
     setPaper(addActor("paper.png", middle(), -1));

@@ -21,6 +21,8 @@ public:
     static GameSceneBreakBubble* create();
     bool init() override;
     bool initScene() override;
+    // Above the bubble wrap, whose top right corner the usual place would hide.
+    engine::Point messagePlace() const override;
 
     virtual engine::Menu* getBubbleMenu() { return bubbleMenu; }
     virtual void setBubbleMenu(engine::Menu* menu) { bubbleMenu = menu; }

@@ -40,6 +40,10 @@ void GameSceneCatchMouse::onExit() {
     GameScene::onExit();
 }
 
+engine::Point GameSceneCatchMouse::messagePlace() const {
+    return {winSize().width - 320, 552};
+}
+
 bool GameSceneCatchMouse::initScene() {
     getMessages().push_back("想办法让那家伙无路\n可走!");
     getMessages().push_back("为什么不尝试堵洞洞");

@@ -15,6 +15,8 @@ public:
     bool init() override;
     void onExit() override;
     bool initScene() override;
+    // Up in the sky: the usual place would hide the tap, the way out of this level.
+    engine::Point messagePlace() const override;
     void update(float dt) override;
 
     virtual const std::vector<engine::RefPtr<Hole>>& getHoles() { return holes; }

@@ -20,6 +20,10 @@ bool GameSceneClickMe::init() {
     return true;
 }
 
+engine::Point GameSceneClickMe::messagePlace() const {
+    return {winSize().width - 300, 150};
+}
+
 bool GameSceneClickMe::initScene() {
     startMusic("ji-jing.mp3");
     getMessages().push_back("叫你点的地方不要点");

@@ -10,6 +10,8 @@ public:
     static GameSceneClickMe* create();
     bool init() override;
     bool initScene() override;
+    // Low on the right: the answer, the "Menu" button, sits in the top right corner.
+    engine::Point messagePlace() const override;
 
     virtual engine::Sprite* getBtnClickMe() { return btnClickMe; }
     virtual void setBtnClickMe(engine::Sprite* sprite) { btnClickMe = sprite; }

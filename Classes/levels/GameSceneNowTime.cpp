@@ -49,6 +49,10 @@ bool GameSceneNowTime::init() {
     return true;
 }
 
+engine::Point GameSceneNowTime::messagePlace() const {
+    return middle() + engine::Point(-380, -105);
+}
+
 bool GameSceneNowTime::initScene() {
     startMusic("now_time_shijian.mp3", 0.5f);
     getMessages().push_back("点击时钟会停下的,\n点击太阳会变化的哦!");

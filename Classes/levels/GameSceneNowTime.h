@@ -20,6 +20,8 @@ public:
     static GameSceneNowTime* create();
     bool init() override;
     bool initScene() override;
+    // Down on the left: the sun, the clock and the keypad the hints name fill the rest.
+    engine::Point messagePlace() const override;
 
     void setTimeLabel(int value, int place);
     void judgeTime();

@@ -35,6 +35,10 @@ bool GameSceneShutdownPC::init() {
     return true;
 }
 
+engine::Point GameSceneShutdownPC::messagePlace() const {
+    return {winSize().width - 210, 365};
+}
+
 bool GameSceneShutdownPC::initScene() {
     getMessages().push_back("想办法关掉这台电脑！");
     getMessages().push_back("点击电脑电源开关！");

@@ -11,6 +11,8 @@ public:
     static GameSceneShutdownPC* create();
     bool init() override;
     bool initScene() override;
+    // Right of the hero and under the caption, which completes as the greeting appears.
+    engine::Point messagePlace() const override;
 
     virtual engine::Sprite* getStar() { return star; }
     virtual void setStar(engine::Sprite* sprite) { star = sprite; }

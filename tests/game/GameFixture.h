@@ -34,6 +34,8 @@ protected:
         engine::HeadlessDriver::Options options;
         options.dataDir = keptDataDir_;
         options.seed = 7;
+        options.surfaceWidth = surfaceWidth;
+        options.surfaceHeight = surfaceHeight;
         driver = std::make_unique<engine::HeadlessDriver>(options);
         host = std::make_unique<RecordingHost>();
         session = std::make_unique<GameSession>(host.get(), level);
@@ -81,6 +83,9 @@ protected:
         return condition();
     }
 
+    // The surface of the next launch(), in pixels.
+    int surfaceWidth = 1340;
+    int surfaceHeight = 640;
     std::unique_ptr<engine::HeadlessDriver> driver;
     std::unique_ptr<RecordingHost> host;
     std::unique_ptr<GameSession> session;
