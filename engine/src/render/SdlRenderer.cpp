@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "render/PngFile.h"
+#include "render/ShadeFill.h"
 #include "render/TextureUploads.h"
 
 #include <SDL2/SDL.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -159,6 +161,7 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     }
     SDL_FRect target{quad.screen.minX(), quad.screen.minY(), quad.screen.size.width, quad.screen.size.height};
     if (!texture) {
+        settlePendingClear();
         if (!blendFillOffscreen(quad.screen, quad.color)) {
             SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
             SDL_RenderFillRectF(renderer_, &target);
@@ -181,6 +184,10 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     // Opaque pictures (the backgrounds) are copied without blending, several times faster in software.
     bool opaque = quad.color.a == 255 && texture->isRegionOpaque(source.x, source.y, source.w, source.h);
+    if (opaque && clearPending_ && coversSurface(quad.screen)) {
+        clearPending_ = false;
+    }
+    settlePendingClear();
     SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(copy, quad.color.a);
     if (opaque) {
@@ -210,22 +217,10 @@ bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
     int top = static_cast<int>(std::lround(area.minY()));
     int right = static_cast<int>(std::lround(area.maxX()));
     int bottom = static_cast<int>(std::lround(area.maxY()));
-    // One alpha for the whole fill: each channel's result is a table lookup.
-    std::uint32_t alpha = color.a;
-    std::uint32_t keep = 255 - alpha;
-    std::array<std::uint32_t, 256> red{}, green{}, blue{};
-    for (std::uint32_t c = 0; c < 256; ++c) {
-        red[c] = ((c * keep + color.r * alpha + 127) / 255) << 16;
-        green[c] = ((c * keep + color.g * alpha + 127) / 255) << 8;
-        blue[c] = (c * keep + color.b * alpha + 127) / 255;
-    }
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-        for (int x = left; x < right; ++x) {
-            std::uint32_t p = row[x];
-            row[x] = 0xFF000000u | red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
-        }
+        ShadeFill::blendRow(row + left, right - left, color);
     }
     return true;
 }
@@ -298,13 +293,13 @@ void SdlRenderer::beginFrame() {
     blitCalls_ = 0;
     clips_.clear();
     applyClip();
-    if (clearsEachFrame_) {
-        clear(clearColor_);
-    }
+    // Cleared by the first drawing, unless that drawing covers the whole surface with opaque pixels.
+    clearPending_ = clearsEachFrame_;
 }
 
 void SdlRenderer::endFrame() {
     flush();
+    settlePendingClear();
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -314,8 +309,27 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::clear(Color4 color) {
     flush();
+    clearPending_ = false;
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
+}
+
+// Called before anything is drawn, with the batch still to go out: the clear goes first.
+void SdlRenderer::settlePendingClear() {
+    if (clearPending_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+bool SdlRenderer::coversSurface(const Rect& pixels) const {
+    auto whole = [](float v) { return v == std::floor(v); };
+    const Rect& r = pixels;
+    bool clipped = !clips_.empty();
+    return !clipped && whole(r.minX()) && whole(r.minY()) && whole(r.maxX()) && whole(r.maxY()) &&
+           r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= static_cast<float>(width()) &&
+           r.maxY() >= static_cast<float>(height());
 }
 
 Affine SdlRenderer::designToSurface() const {
@@ -362,11 +376,39 @@ void SdlRenderer::flush() {
     bool clippedAway = !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
     SDL_Texture* copy = batchTexture_ ? upload(*batchTexture_) : nullptr;
     if (!clippedAway && (copy || !batchTexture_)) {
+        settlePendingClear();
         SDL_RenderGeometry(renderer_, copy, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
                            static_cast<int>(batch_.size()), nullptr, 0);
         ++geometryCalls_;
     }
     batch_.clear();
+}
+
+// Straight RGBA bytes turned, in place, into ARGB8888 words: the surface's own layout.
+void SdlRenderer::toArgb(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        std::uint32_t word = std::uint32_t{rgba[i + 3]} << 24 | std::uint32_t{rgba[i]} << 16 |
+                             std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+        std::memcpy(&rgba[i], &word, sizeof word);
+    }
+}
+
+// The pixels go into the renderer's copy; a picture read from a file lets its own go after that.
+void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
+    int pitch = texture.width() * 4;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), pitch);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 && texture.isFromFile()) {
+        std::vector<std::uint8_t> pixels = texture.takePixels();
+        toArgb(pixels);
+        SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch);
+    } else {
+        std::vector<std::uint8_t> converted(texture.pixels().size());
+        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
+                          pitch, format, converted.data(), pitch);
+        SDL_UpdateTexture(copy, nullptr, converted.data(), pitch);
+    }
+    texture.releasePixels();
 }
 
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
@@ -382,13 +424,8 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
         copy =
             SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
     }
-    if (copy && format != SDL_PIXELFORMAT_RGBA32) {
-        std::vector<std::uint8_t> converted(texture.pixels().size());
-        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
-                          texture.width() * 4, format, converted.data(), texture.width() * 4);
-        SDL_UpdateTexture(copy, nullptr, converted.data(), texture.width() * 4);
-    } else if (copy) {
-        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.width() * 4);
+    if (copy) {
+        fill(copy, format, texture);
     }
     if (copy) {
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
@@ -431,6 +468,7 @@ void SdlRenderer::applyClip() {
 
 std::vector<std::uint8_t> SdlRenderer::readPixels() {
     flush();
+    settlePendingClear();
     SDL_RenderFlush(renderer_);
     int w = width();
     int h = height();

@@ -67,8 +67,13 @@ private:
     bool blendFillOffscreen(Rect screen, Color4 color);
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void flush();
+    void settlePendingClear();
+    // Whole pixels from the top left corner to the bottom right one, no clip set.
+    bool coversSurface(const Rect& pixels) const;
     void applyClip();
     SDL_Texture* upload(Texture& texture);
+    static void toArgb(std::vector<std::uint8_t>& rgba);
+    static void fill(SDL_Texture* copy, std::uint32_t format, Texture& texture);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned, off-screen only
@@ -76,6 +81,7 @@ private:
     float pixelsPerPoint_ = 0;
     bool software_ = false;
     bool clearsEachFrame_ = true;
+    bool clearPending_ = false;
     Color4 clearColor_{0, 0, 0, 255};
     std::vector<Rect> clips_;
     Texture* batchTexture_ = nullptr;
