@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "render/AlphaBlend.h"
 #include "render/PngFile.h"
 #include "render/ShadeFill.h"
 #include "render/TextureUploads.h"
@@ -188,6 +189,13 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
         clearPending_ = false;
     }
     settlePendingClear();
+    if (quad.color.a == 0) {
+        return; // blending at alpha 0 changes nothing
+    }
+    if (!opaque && flip == 0 && blendOffscreen(copy, source, target, quad.color)) {
+        ++blitCalls_;
+        return;
+    }
     SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(copy, quad.color.a);
     if (opaque) {
@@ -200,6 +208,63 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     SDL_SetTextureColorMod(copy, 255, 255, 255);
     SDL_SetTextureAlphaMod(copy, 255);
     ++blitCalls_;
+}
+
+// The pixel rectangle SDL's blits are clipped to: the clip as applyClip gives it, within the surface.
+SDL_Rect SdlRenderer::blitClip() const {
+    SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    if (clips_.empty()) {
+        return whole;
+    }
+    const Rect& clip = clips_.back();
+    int left = static_cast<int>(std::floor(clip.minX()));
+    int top = static_cast<int>(std::floor(clip.minY()));
+    SDL_Rect rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
+                  static_cast<int>(std::ceil(clip.maxY())) - top};
+    SDL_Rect clipped;
+    return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
+}
+
+// An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
+// at a time; here four at once, to the same bits. The destination is placed and clipped as SDL does it
+// (corners truncated to whole pixels, then cut to the clip).
+bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        !(color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255)) {
+        return false;
+    }
+    SDL_Rect place{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                   static_cast<int>(target.h)};
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (place.w != source.w || place.h != source.h || source.x < 0 || source.y < 0 ||
+        source.x + source.w > textureWidth || source.y + source.h > textureHeight) {
+        return false;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip = blitClip();
+    int cutLeft = std::max(0, clip.x - place.x);
+    int cutTop = std::max(0, clip.y - place.y);
+    int width = std::min(place.x + source.w, clip.x + clip.w) - (place.x + cutLeft);
+    int height = std::min(place.y + source.h, clip.y + clip.h) - (place.y + cutTop);
+    for (int row = 0; row < height; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               static_cast<const std::uint8_t*>(locked) +
+                               static_cast<std::ptrdiff_t>(source.y + cutTop + row) * pitch) +
+                           source.x + cutLeft;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                    static_cast<std::ptrdiff_t>(place.y + cutTop + row) *
+                                                        surface_->pitch) +
+                   place.x + cutLeft;
+        AlphaBlend::blendRow(from, to, width);
+    }
+    SDL_UnlockTexture(copy);
+    return true;
 }
 
 // SDL's blended fill goes pixel by pixel through a general path; a full-screen dialog shade took most of a
@@ -421,8 +486,9 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     Uint32 format =
         software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (texture.width() > 0 && texture.height() > 0) {
-        copy =
-            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+        // Off-screen, our own blits read the pixels of SDL's copy, which only a streaming texture lends.
+        int access = surface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        copy = SDL_CreateTexture(renderer_, format, access, texture.width(), texture.height());
     }
     if (copy) {
         fill(copy, format, texture);

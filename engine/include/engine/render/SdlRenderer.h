@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -65,6 +67,8 @@ private:
     static bool asUprightQuad(const Vertex* six, UprightQuad& quad);
     void blit(Texture* texture, const UprightQuad& quad);
     bool blendFillOffscreen(Rect screen, Color4 color);
+    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color);
+    SDL_Rect blitClip() const;
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void flush();
     void settlePendingClear();
