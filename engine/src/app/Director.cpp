@@ -89,6 +89,7 @@ void Director::swapScene() {
     RefPtr<Scene> old = running_;
     RefPtr<Scene> incoming = next_;
     next_.reset();
+    TextureCache::shared().holdForSceneChange();
     if (old) {
         old->onExit();
         old->cleanup();
@@ -100,6 +101,12 @@ void Director::swapScene() {
     if (incoming) {
         incoming->onEnter();
         incoming->afterEnter();
+    }
+    // The pictures only the left scene drew go with it.
+    old.reset();
+    TextureCache::shared().endSceneChange();
+    if (renderer_) {
+        renderer_->sceneChanged();
     }
 }
 

@@ -34,16 +34,34 @@ __m128i blendWide(__m128i source, __m128i destination) {
     return _mm_add_epi16(s, d);
 }
 
-__m128i blend4(__m128i source, __m128i destination) {
+__m128i blend4(__m128i source, __m128i destination, __m128i clear, __m128i solid) {
     __m128i zero = _mm_setzero_si128();
     __m128i low = blendWide(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
     __m128i high = blendWide(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
     __m128i blended = _mm_packus_epi16(low, high);
-    __m128i alphaBits = _mm_and_si128(source, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-    __m128i clear = _mm_cmpeq_epi32(alphaBits, zero);
-    __m128i solid = _mm_cmpeq_epi32(alphaBits, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     blended = _mm_or_si128(_mm_and_si128(solid, source), _mm_andnot_si128(solid, blended));
     return _mm_or_si128(_mm_and_si128(clear, destination), _mm_andnot_si128(clear, blended));
+}
+
+// Pictures are mostly wholly clear or wholly solid: four such pixels at once skip the arithmetic.
+void blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int count, int& x) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        __m128i alpha = _mm_and_si128(s, alphaMask);
+        __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m128i*>(destination + x);
+        __m128i solid = _mm_cmpeq_epi32(alpha, alphaMask);
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        _mm_storeu_si128(at, blend4(s, _mm_loadu_si128(at), clear, solid));
+    }
 }
 #endif
 
@@ -64,11 +82,7 @@ void AlphaBlend::blendRowPlain(const std::uint32_t* source, std::uint32_t* desti
 void AlphaBlend::blendRow(const std::uint32_t* source, std::uint32_t* destination, int count) {
     int x = 0;
 #ifdef WOBBLIX_X86
-    for (; x + 4 <= count; x += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
-        auto* at = reinterpret_cast<__m128i*>(destination + x);
-        _mm_storeu_si128(at, blend4(s, _mm_loadu_si128(at)));
-    }
+    blendRowSse2(source, destination, count, x);
 #endif
     blendRowPlain(source + x, destination + x, count - x);
 }

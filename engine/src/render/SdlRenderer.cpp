@@ -365,6 +365,10 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::endFrame() {
     flush();
     settlePendingClear();
+    if (releaseAfterFrame_) {
+        releaseUndrawnCopies();
+    }
+    ++frame_;
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -476,7 +480,31 @@ void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
     texture.releasePixels();
 }
 
+void SdlRenderer::sceneChanged() {
+    releaseAfterFrame_ = true;
+}
+
+void SdlRenderer::releaseUndrawnCopies() {
+    releaseAfterFrame_ = false;
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        Texture* texture = *it;
+        auto drawn = lastDrawn_.find(texture);
+        if (texture->isFromFile() && (drawn == lastDrawn_.end() || drawn->second != frame_)) {
+            lastDrawn_.erase(texture);
+            it = uploads_.erase(it);
+            TextureUploads::removeOwner(*texture, renderer_);
+        } else {
+            ++it;
+        }
+    }
+    // Textures that died took their uploads with them; their stamps go too.
+    for (auto it = lastDrawn_.begin(); it != lastDrawn_.end();) {
+        it = uploads_.count(it->first) ? std::next(it) : lastDrawn_.erase(it);
+    }
+}
+
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
+    lastDrawn_[&texture] = frame_;
     bool tried = false;
     if (SDL_Texture* copy = TextureUploads::find(texture, renderer_, tried); tried) {
         return copy;

@@ -14,6 +14,12 @@ Texture* TextureCache::get(const std::string& file) {
     if (auto found = textures_.find(file); found != textures_.end()) {
         return found->second.get();
     }
+    if (auto kept = held_.find(file); kept != held_.end()) {
+        Texture* texture = kept->second.get();
+        textures_[file] = std::move(kept->second);
+        held_.erase(kept);
+        return texture;
+    }
     std::string path = Director::get()->resourcePath(file);
     std::string error;
     Texture* texture = Texture::readFile(path, error);
@@ -30,12 +36,30 @@ Texture* TextureCache::get(const std::string& file) {
 
 void TextureCache::removeUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+        if (it->second->referenceCount() != 1) {
+            ++it;
+            continue;
+        }
+        if (holding_) {
+            held_[it->first] = std::move(it->second);
+        }
+        it = textures_.erase(it);
     }
+}
+
+void TextureCache::holdForSceneChange() {
+    holding_ = true;
+}
+
+void TextureCache::endSceneChange() {
+    holding_ = false;
+    held_.clear();
+    removeUnused();
 }
 
 void TextureCache::clear() {
     textures_.clear();
+    held_.clear();
     reportedMissing_.clear();
 }
 

@@ -28,6 +28,8 @@ public:
     // Clip rectangles in surface pixels; nested clips intersect.
     virtual void pushClip(Rect pixels) = 0;
     virtual void popClip() = 0;
+    // A new scene is running: copies of pictures it does not draw may go.
+    virtual void sceneChanged() {}
 };
 
 } // namespace engine

@@ -15,13 +15,19 @@ public:
     static TextureCache& shared();
     // Loaded from the director's resource folder; null when it cannot be read (logged once per name).
     Texture* get(const std::string& file);
-    // Drops the textures nothing else holds.
+    // Drops the textures nothing else holds; while a scene change holds them, they wait for its end.
     void removeUnused();
+    // Between the two, textures the leaving scene lets go are kept for the entering one (a level played
+    // again finds its sheet decoded); the end drops what the entering scene did not take up.
+    void holdForSceneChange();
+    void endSceneChange();
     void clear();
     std::size_t size() const { return textures_.size(); }
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<std::string, RefPtr<Texture>> held_;
+    bool holding_ = false;
     std::set<std::string> reportedMissing_;
 };
 
