@@ -7,6 +7,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 Director* Director::get() {
@@ -14,7 +18,14 @@ Director* Director::get() {
     return director;
 }
 
-Director::Director() = default;
+// glibc raises its threshold for mapping large blocks each time one is freed, so that after the first
+// decoded sheet every picture buffer came from the heap, which kept the pages of pictures long gone.
+// A fixed threshold maps each picture on its own and gives it back whole when it goes.
+Director::Director() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 void Director::setServices(Services services) {
     services_ = std::move(services);
@@ -105,8 +116,8 @@ void Director::swapScene() {
     // The pictures only the left scene drew go with it.
     old.reset();
     TextureCache::shared().endSceneChange();
-    if (renderer_) {
-        renderer_->sceneChanged();
+    if (renderer_ && running_) {
+        renderer_->sceneChanged(*running_);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 #include "render/AlphaBlend.h"
 #include "render/PngFile.h"
 #include "render/ShadeFill.h"
@@ -365,10 +368,6 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::endFrame() {
     flush();
     settlePendingClear();
-    if (releaseAfterFrame_) {
-        releaseUndrawnCopies();
-    }
-    ++frame_;
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -480,31 +479,36 @@ void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
     texture.releasePixels();
 }
 
-void SdlRenderer::sceneChanged() {
-    releaseAfterFrame_ = true;
+namespace {
+
+void collectShownTextures(const Node& node, std::unordered_set<const Texture*>& shown) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && sprite->texture()) {
+        shown.insert(sprite->texture());
+    } else if (const auto* batch = dynamic_cast<const SpriteBatch*>(&node); batch && batch->texture()) {
+        shown.insert(batch->texture());
+    }
+    for (const auto& child : node.getChildren()) {
+        collectShownTextures(*child, shown);
+    }
 }
 
-void SdlRenderer::releaseUndrawnCopies() {
-    releaseAfterFrame_ = false;
+} // namespace
+
+void SdlRenderer::sceneChanged(const Node& scene) {
+    std::unordered_set<const Texture*> shown;
+    collectShownTextures(scene, shown);
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         Texture* texture = *it;
-        auto drawn = lastDrawn_.find(texture);
-        if (texture->isFromFile() && (drawn == lastDrawn_.end() || drawn->second != frame_)) {
-            lastDrawn_.erase(texture);
+        if (texture->isFromFile() && !shown.count(texture)) {
             it = uploads_.erase(it);
             TextureUploads::removeOwner(*texture, renderer_);
         } else {
             ++it;
         }
     }
-    // Textures that died took their uploads with them; their stamps go too.
-    for (auto it = lastDrawn_.begin(); it != lastDrawn_.end();) {
-        it = uploads_.count(it->first) ? std::next(it) : lastDrawn_.erase(it);
-    }
 }
 
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
-    lastDrawn_[&texture] = frame_;
     bool tried = false;
     if (SDL_Texture* copy = TextureUploads::find(texture, renderer_, tried); tried) {
         return copy;

@@ -74,7 +74,43 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
     return texture;
 }
 
+void Texture::decodeInBackground() {
+    if (!fromFile_ || decoded_ || decoding_.valid() || uploaded) {
+        return;
+    }
+    decoding_ = std::async(std::launch::async, [path = path_, width = width_, height = height_] {
+        std::string error;
+        std::optional<RgbaImage> image = PngFile::read(path, error);
+        Decoded out;
+        if (image && image->width == width && image->height == height) {
+            out.opacity = opacityMask(image->pixels, width, height);
+            out.pixels = std::move(image->pixels);
+            // Counted from the worker on, as any picture in memory.
+            PictureMemory::add(out.pixels.size());
+        }
+        return out;
+    });
+}
+
+// A worker that failed leaves the picture undecoded: the next use reads it again and says why.
+void Texture::finishBackgroundDecoding() const {
+    Decoded done = decoding_.get();
+    if (done.pixels.empty()) {
+        return;
+    }
+    PictureMemory::remove(done.pixels.size());
+    holdPixels(std::move(done.pixels));
+    if (opacity_.empty()) {
+        opacity_ = std::move(done.opacity);
+        PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
+    }
+    decoded_ = true;
+}
+
 const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
     if (decoded_) {
         return pixels_;
     }
@@ -92,6 +128,9 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 }
 
 Texture::~Texture() {
+    if (decoding_.valid()) {
+        PictureMemory::remove(decoding_.get().pixels.size());
+    }
     PictureMemory::remove(ownBytes());
 }
 
@@ -118,22 +157,27 @@ std::vector<std::uint8_t> Texture::takePixels() {
     return taken;
 }
 
-void Texture::makeOpacityMask() const {
-    if (!opacity_.empty() || pixels_.empty()) {
-        return;
-    }
-    int words = wordsPerRow(width_);
-    std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height_), 0);
-    const std::uint8_t* alpha = pixels_.data() + 3;
-    for (int row = 0; row < height_; ++row) {
+std::vector<std::uint64_t> Texture::opacityMask(const std::vector<std::uint8_t>& rgba, int width,
+                                                int height) {
+    int words = wordsPerRow(width);
+    std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
+    const std::uint8_t* alpha = rgba.data() + 3;
+    for (int row = 0; row < height; ++row) {
         std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
-        for (int x = 0; x < width_; ++x, alpha += 4) {
+        for (int x = 0; x < width; ++x, alpha += 4) {
             if (*alpha == 255) {
                 bits[x / BitsPerWord] |= std::uint64_t{1} << (x % BitsPerWord);
             }
         }
     }
-    opacity_ = std::move(mask);
+    return mask;
+}
+
+void Texture::makeOpacityMask() const {
+    if (!opacity_.empty() || pixels_.empty()) {
+        return;
+    }
+    opacity_ = opacityMask(pixels_, width_, height_);
     PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
 }
 
@@ -162,6 +206,9 @@ bool Texture::rowOpaque(int row, int x, int width) const {
 }
 
 bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
     std::array<int, 4> key{x, y, width, height};
     if (auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) {
         return known->second;

@@ -47,6 +47,12 @@ void TextureCache::removeUnused() {
     }
 }
 
+void TextureCache::prefetch(const std::string& file) {
+    if (Texture* texture = get(file)) {
+        texture->decodeInBackground();
+    }
+}
+
 void TextureCache::holdForSceneChange() {
     holding_ = true;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,9 +35,9 @@ public:
     void drawTriangles(Texture* texture, const Vertex* vertices, int count) override;
     void pushClip(Rect pixels) override;
     void popClip() override;
-    // After the next frame, the copies of pictures read from files that it did not draw are freed; the
-    // pictures are read again if drawn later.
-    void sceneChanged() override;
+    // The copies of pictures read from files that no sprite of the scene shows are freed (a screen left
+    // takes its pictures with it); such a picture is read again if drawn later.
+    void sceneChanged(const Node& scene) override;
 
     // Output size in pixels.
     int width() const;
@@ -97,10 +96,6 @@ private:
     int geometryCalls_ = 0;
     int blitCalls_ = 0;
     std::unordered_set<Texture*> uploads_;
-    std::unordered_map<Texture*, std::uint64_t> lastDrawn_;
-    std::uint64_t frame_ = 0;
-    bool releaseAfterFrame_ = false;
-    void releaseUndrawnCopies();
 };
 
 } // namespace engine

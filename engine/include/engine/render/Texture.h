@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,11 +43,21 @@ public:
     // A picture read from a file hands its pixels over (decoding them first if need be) and keeps its
     // opacity; others give a copy.
     std::vector<std::uint8_t> takePixels();
+    // A picture read from a file and neither decoded nor uploaded yet is decoded on a worker thread from
+    // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker.
+    void decodeInBackground();
 
     // The renderers' copies of these pixels; a renderer sets it, the texture destroys it last.
     std::unique_ptr<TextureUpload> uploaded;
 
 private:
+    struct Decoded {
+        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint64_t> opacity;
+    };
+    static std::vector<std::uint64_t> opacityMask(const std::vector<std::uint8_t>& rgba, int width,
+                                                  int height);
+    void finishBackgroundDecoding() const;
     void holdPixels(std::vector<std::uint8_t> rgba) const;
     void makeOpacityMask() const;
     bool rowOpaque(int row, int x, int width) const;
@@ -59,6 +70,7 @@ private:
     bool fromFile_ = false;
     // One bit per pixel, rows of whole 64-bit words: set where alpha is 255. Made when pixels are released.
     mutable std::vector<std::uint64_t> opacity_;
+    mutable std::future<Decoded> decoding_;
     std::string path_;
     mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };

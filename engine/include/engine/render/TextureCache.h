@@ -20,6 +20,8 @@ public:
     // Between the two, textures the leaving scene lets go are kept for the entering one (a level played
     // again finds its sheet decoded); the end drops what the entering scene did not take up.
     void holdForSceneChange();
+    // Starts decoding a picture about to be needed (the next level's sheet) on a worker thread.
+    void prefetch(const std::string& file);
     void endSceneChange();
     void clear();
     std::size_t size() const { return textures_.size(); }
