@@ -454,10 +454,19 @@ void SdlRenderer::flush() {
 
 // Straight RGBA bytes turned, in place, into ARGB8888 words: the surface's own layout.
 void SdlRenderer::toArgb(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        std::uint32_t word = std::uint32_t{rgba[i + 3]} << 24 | std::uint32_t{rgba[i]} << 16 |
-                             std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
-        std::memcpy(&rgba[i], &word, sizeof word);
+    // On a little-endian machine both are words with alpha on top: red and blue change places.
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN || SDL_BYTEORDER == SDL_BIG_ENDIAN);
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        SDL_ConvertPixels(static_cast<int>(rgba.size() / 4), 1, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                          static_cast<int>(rgba.size()), SDL_PIXELFORMAT_ARGB8888, rgba.data(),
+                          static_cast<int>(rgba.size()));
+        return;
+    }
+    std::size_t words = rgba.size() / 4;
+    auto* word = reinterpret_cast<std::uint32_t*>(rgba.data());
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t w = word[i];
+        word[i] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
     }
 }
 

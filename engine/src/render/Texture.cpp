@@ -161,13 +161,16 @@ std::vector<std::uint64_t> Texture::opacityMask(const std::vector<std::uint8_t>&
                                                 int height) {
     int words = wordsPerRow(width);
     std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
-    const std::uint8_t* alpha = rgba.data() + 3;
+    const std::uint8_t* pixel = rgba.data();
     for (int row = 0; row < height; ++row) {
         std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
-        for (int x = 0; x < width; ++x, alpha += 4) {
-            if (*alpha == 255) {
-                bits[x / BitsPerWord] |= std::uint64_t{1} << (x % BitsPerWord);
+        for (int word = 0; word * BitsPerWord < width; ++word) {
+            int count = std::min(BitsPerWord, width - word * BitsPerWord);
+            std::uint64_t set = 0;
+            for (int bit = 0; bit < count; ++bit, pixel += 4) {
+                set |= std::uint64_t{pixel[3] == 255} << bit;
             }
+            bits[word] = set;
         }
     }
     return mask;
