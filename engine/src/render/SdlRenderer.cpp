@@ -355,6 +355,33 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::beginFrame() {
+    recordingFrame_ = surface_ && clearsEachFrame_;
+    if (recordingFrame_) {
+        frame_.clear();
+        return;
+    }
+    beginDrawing();
+}
+
+void SdlRenderer::endFrame() {
+    if (recordingFrame_) {
+        recordingFrame_ = false;
+        if (lastFrameKept_ && frame_ == lastFrame_) {
+            return;
+        }
+        drawRecording();
+        std::swap(frame_, lastFrame_);
+        lastFrameKept_ = true;
+    }
+    endDrawing();
+}
+
+void SdlRenderer::drawRecording() {
+    beginDrawing();
+    frame_.replay(*this);
+}
+
+void SdlRenderer::beginDrawing() {
     batch_.clear();
     batchTexture_ = nullptr;
     geometryCalls_ = 0;
@@ -365,7 +392,7 @@ void SdlRenderer::beginFrame() {
     clearPending_ = clearsEachFrame_;
 }
 
-void SdlRenderer::endFrame() {
+void SdlRenderer::endDrawing() {
     flush();
     settlePendingClear();
     if (window_) {
@@ -376,6 +403,7 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::clear(Color4 color) {
+    lastFrameKept_ = false;
     flush();
     clearPending_ = false;
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -411,6 +439,15 @@ Affine SdlRenderer::designToSurface() const {
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count) {
+    if (recordingFrame_) {
+        frame_.drawTriangles(texture, vertices, count);
+        return;
+    }
+    lastFrameKept_ = false;
+    drawNow(texture, vertices, count);
+}
+
+void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
     if (!vertices || count < 3) {
         return;
     }
@@ -546,12 +583,28 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
 }
 
 void SdlRenderer::pushClip(Rect pixels) {
+    if (recordingFrame_) {
+        frame_.pushClip(pixels);
+        return;
+    }
+    pushClipNow(pixels);
+}
+
+void SdlRenderer::popClip() {
+    if (recordingFrame_) {
+        frame_.popClip();
+        return;
+    }
+    popClipNow();
+}
+
+void SdlRenderer::pushClipNow(Rect pixels) {
     flush();
     clips_.push_back(clips_.empty() ? pixels : intersection(clips_.back(), pixels));
     applyClip();
 }
 
-void SdlRenderer::popClip() {
+void SdlRenderer::popClipNow() {
     if (clips_.empty()) {
         return;
     }
@@ -574,6 +627,12 @@ void SdlRenderer::applyClip() {
 }
 
 std::vector<std::uint8_t> SdlRenderer::readPixels() {
+    // Read in the middle of a frame: what it recorded so far is drawn, the rest goes straight out.
+    if (recordingFrame_) {
+        recordingFrame_ = false;
+        lastFrameKept_ = false;
+        drawRecording();
+    }
     flush();
     settlePendingClear();
     SDL_RenderFlush(renderer_);

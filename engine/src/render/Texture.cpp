@@ -5,6 +5,7 @@
 #include "render/PngFile.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -125,6 +126,11 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
             static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0));
     }
     return pixels_;
+}
+
+std::uint64_t Texture::nextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 Texture::~Texture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/FrameRecording.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Off-screen, a frame is kept as a recording and drawn at its end, unless it repeats the last frame
+    // drawn: the surface holds that picture already.
     void beginFrame() override;
     void endFrame() override;
     Affine designToSurface() const override;
@@ -74,6 +77,12 @@ private:
     SDL_Rect blitClip() const;
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void flush();
+    void beginDrawing();
+    void drawRecording();
+    void endDrawing();
+    void drawNow(Texture* texture, const Vertex* vertices, int count);
+    void pushClipNow(Rect pixels);
+    void popClipNow();
     void settlePendingClear();
     // Whole pixels from the top left corner to the bottom right one, no clip set.
     bool coversSurface(const Rect& pixels) const;
@@ -96,6 +105,11 @@ private:
     int geometryCalls_ = 0;
     int blitCalls_ = 0;
     std::unordered_set<Texture*> uploads_;
+    bool recording_ = false;
+    bool recordingFrame_ = false;
+    bool lastFrameKept_ = false;
+    FrameRecording frame_;
+    FrameRecording lastFrame_;
 };
 
 } // namespace engine

@@ -40,6 +40,8 @@ public:
     // Frees the pixels of a picture read from a file, keeping its opacity; others keep theirs.
     void releasePixels();
     bool isFromFile() const { return fromFile_; }
+    // Different for every texture ever made in this process.
+    std::uint64_t serial() const { return serial_; }
     // A picture read from a file hands its pixels over (decoding them first if need be) and keeps its
     // opacity; others give a copy.
     std::vector<std::uint8_t> takePixels();
@@ -63,6 +65,8 @@ private:
     bool rowOpaque(int row, int x, int width) const;
     std::size_t ownBytes() const;
 
+    static std::uint64_t nextSerial();
+    std::uint64_t serial_ = nextSerial();
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<std::uint8_t> pixels_;
