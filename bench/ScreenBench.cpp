@@ -122,9 +122,10 @@ void overDialog(benchmark::State& state) {
 }
 
 // Entering a level from the level selection: building its scene, its sheet and its first frame, with no
-// picture of the level loaded before.
+// picture of the level loaded before. The level is the newest open one, as on the way through the game.
 void enterFromSelection(benchmark::State& state, int tag) {
     LaunchedGame game(-1);
+    LevelControler::shareControler()->setLastLevelTag(tag);
     for (auto _ : state) {
         state.PauseTiming();
         game.show(LevelSelectorScene::scene());

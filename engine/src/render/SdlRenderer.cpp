@@ -545,7 +545,7 @@ void SdlRenderer::sceneChanged(const Node& scene) {
     collectShownTextures(scene, shown);
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         Texture* texture = *it;
-        if (texture->isFromFile() && !shown.count(texture)) {
+        if (texture->isFromFile() && !texture->isShownEverywhere() && !shown.count(texture)) {
             it = uploads_.erase(it);
             TextureUploads::removeOwner(*texture, renderer_);
         } else {

@@ -14,6 +14,12 @@ Texture* TextureCache::get(const std::string& file) {
     if (auto found = textures_.find(file); found != textures_.end()) {
         return found->second.get();
     }
+    if (ahead_ && file == aheadFile_) {
+        Texture* texture = ahead_.get();
+        textures_[file] = std::move(ahead_);
+        ahead_.reset();
+        return texture;
+    }
     if (auto kept = held_.find(file); kept != held_.end()) {
         Texture* texture = kept->second.get();
         textures_[file] = std::move(kept->second);
@@ -48,9 +54,18 @@ void TextureCache::removeUnused() {
 }
 
 void TextureCache::prefetch(const std::string& file) {
-    if (Texture* texture = get(file)) {
-        texture->decodeInBackground();
+    if (textures_.count(file) || (ahead_ && file == aheadFile_)) {
+        return; // loaded already, or on its way
     }
+    ahead_.reset();
+    Texture* texture = get(file);
+    if (!texture) {
+        return;
+    }
+    texture->decodeInBackground();
+    aheadFile_ = file;
+    ahead_ = texture;
+    textures_.erase(file);
 }
 
 void TextureCache::holdForSceneChange() {
@@ -66,6 +81,7 @@ void TextureCache::endSceneChange() {
 void TextureCache::clear() {
     textures_.clear();
     held_.clear();
+    ahead_.reset();
     reportedMissing_.clear();
 }
 

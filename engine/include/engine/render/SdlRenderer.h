@@ -39,7 +39,8 @@ public:
     void pushClip(Rect pixels) override;
     void popClip() override;
     // The copies of pictures read from files that no sprite of the scene shows are freed (a screen left
-    // takes its pictures with it); such a picture is read again if drawn later.
+    // takes its pictures with it), but for pictures shown everywhere; such a picture is read again if
+    // drawn later.
     void sceneChanged(const Node& scene) override;
 
     // Output size in pixels.
@@ -48,8 +49,14 @@ public:
     // Pixels per design point; by default the output height over the director's design height.
     void setPixelsPerPoint(float scale) { pixelsPerPoint_ = scale; }
     // Whether beginFrame clears to the clear colour (a render texture keeps what it drew).
-    void setClearsEachFrame(bool clears) { clearsEachFrame_ = clears; }
-    void setClearColor(Color4 color) { clearColor_ = color; }
+    void setClearsEachFrame(bool clears) {
+        clearsEachFrame_ = clears;
+        lastFrameKept_ = false;
+    }
+    void setClearColor(Color4 color) {
+        clearColor_ = color;
+        lastFrameKept_ = false;
+    }
     void clear(Color4 color);
 
     // The picture drawn so far, as straight RGBA rows, top row first.

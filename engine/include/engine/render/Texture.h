@@ -40,6 +40,10 @@ public:
     // Frees the pixels of a picture read from a file, keeping its opacity; others keep theirs.
     void releasePixels();
     bool isFromFile() const { return fromFile_; }
+    // A picture every screen may show (the common interface sheet) keeps its renderer copies across scene
+    // changes, whether the new scene shows it yet or not.
+    void setShownEverywhere(bool everywhere) { shownEverywhere_ = everywhere; }
+    bool isShownEverywhere() const { return shownEverywhere_; }
     // Different for every texture ever made in this process.
     std::uint64_t serial() const { return serial_; }
     // A picture read from a file hands its pixels over (decoding them first if need be) and keeps its
@@ -72,6 +76,7 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = true;
     bool fromFile_ = false;
+    bool shownEverywhere_ = false;
     // One bit per pixel, rows of whole 64-bit words: set where alpha is 255. Made when pixels are released.
     mutable std::vector<std::uint64_t> opacity_;
     mutable std::future<Decoded> decoding_;

@@ -20,7 +20,8 @@ public:
     // Between the two, textures the leaving scene lets go are kept for the entering one (a level played
     // again finds its sheet decoded); the end drops what the entering scene did not take up.
     void holdForSceneChange();
-    // Starts decoding a picture about to be needed (the next level's sheet) on a worker thread.
+    // Starts decoding a picture about to be needed (the next level's sheet) on a worker thread. It is kept,
+    // across scene changes, until it is asked for or another picture is decoded ahead.
     void prefetch(const std::string& file);
     void endSceneChange();
     void clear();
@@ -29,6 +30,8 @@ public:
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, RefPtr<Texture>> held_;
+    std::string aheadFile_;
+    RefPtr<Texture> ahead_;
     bool holding_ = false;
     std::set<std::string> reportedMissing_;
 };
