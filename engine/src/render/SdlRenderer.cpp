@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "render/AlphaBlend.h"
 #include "render/PngFile.h"
@@ -545,7 +546,9 @@ void SdlRenderer::sceneChanged(const Node& scene) {
     collectShownTextures(scene, shown);
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         Texture* texture = *it;
-        if (texture->isFromFile() && !texture->isShownEverywhere() && !shown.count(texture)) {
+        bool wanted =
+            texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) || shown.count(texture);
+        if (texture->isFromFile() && !wanted) {
             it = uploads_.erase(it);
             TextureUploads::removeOwner(*texture, renderer_);
         } else {

@@ -54,9 +54,10 @@ void TextureCache::removeUnused() {
 }
 
 void TextureCache::prefetch(const std::string& file) {
-    if (textures_.count(file) || (ahead_ && file == aheadFile_)) {
-        return; // loaded already, or on its way
+    if (ahead_ && file == aheadFile_) {
+        return; // on its way
     }
+    // A picture loaded already (the level just left) is kept as it is, copy and all.
     ahead_.reset();
     Texture* texture = get(file);
     if (!texture) {
@@ -66,6 +67,10 @@ void TextureCache::prefetch(const std::string& file) {
     aheadFile_ = file;
     ahead_ = texture;
     textures_.erase(file);
+}
+
+bool TextureCache::isAhead(const Texture* texture) const {
+    return ahead_ && ahead_.get() == texture;
 }
 
 void TextureCache::holdForSceneChange() {

@@ -23,6 +23,8 @@ public:
     // Starts decoding a picture about to be needed (the next level's sheet) on a worker thread. It is kept,
     // across scene changes, until it is asked for or another picture is decoded ahead.
     void prefetch(const std::string& file);
+    // Whether the texture is the one decoded ahead and not yet asked for.
+    bool isAhead(const Texture* texture) const;
     void endSceneChange();
     void clear();
     std::size_t size() const { return textures_.size(); }
