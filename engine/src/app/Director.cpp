@@ -20,10 +20,11 @@ Director* Director::get() {
 
 // glibc raises its threshold for mapping large blocks each time one is freed, so that after the first
 // decoded sheet every picture buffer came from the heap, which kept the pages of pictures long gone.
-// A fixed threshold maps each picture on its own and gives it back whole when it goes.
+// A fixed threshold maps each sheet-sized picture on its own and gives it back whole when it goes; smaller
+// buffers, some made every frame, stay on the heap.
 Director::Director() {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
 }
 
