@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 using engine::Director;
@@ -26,6 +27,10 @@ bool GameApplication::onLaunch() {
     for (const char* sheet :
          {"UIResoure2.plist", "level_image.plist", "level_scene.plist", "aboutscene.plist"}) {
         engine::FrameCache::shared().addSheet(sheet);
+    }
+    // The buttons, panel and dialogs of every screen: entering a level never waits for them.
+    if (engine::Texture* common = engine::TextureCache::shared().get("UIResoure2.png")) {
+        common->setShownEverywhere(true);
     }
     engine::Scene* first =
         hasStartLevel_ ? LevelControler::shareControler()->getSceneByTag(startLevel_) : MainScene::scene();

@@ -5,6 +5,7 @@
 #include "JniUtil.h"
 #include "LevelControler.h"
 #include "LevelSelectorScene.h"
+#include "LevelSheets.h"
 #include "MainScene.h"
 #include "ModalLayer4GameOver.h"
 #include "ModalLayer4GameWin.h"
@@ -188,6 +189,7 @@ void GameScene::gameWin(engine::Node*, const char* text) {
         GameConfig::shareConfig()->addScore(10);
     }
     setIsGameOver(true);
+    LevelSheets::prefetch(levels->getCurrentLevelTag() + 1);
 }
 
 void GameScene::gameOver(engine::Node*, const char* text) {

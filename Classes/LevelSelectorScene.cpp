@@ -6,6 +6,8 @@
 #include "JniUtil.h"
 #include "LevelControler.h"
 #include "LevelItemNode.h"
+#include "LevelSheets.h"
+#include "LevelSheets.h"
 #include "MainScene.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
@@ -71,6 +73,8 @@ bool LevelSelectorScene::init() {
         return false;
     }
     setKeysEnabled(true);
+    // The newest open level is the likeliest pick: its sheet is decoded while the player looks.
+    LevelSheets::prefetch(LevelControler::shareControler()->getLastLevelTag());
     engine::Size win = Director::get()->visibleSize();
     view = GameScrollView::create();
     if (!view) {

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -17,7 +20,15 @@ Director* Director::get() {
     return director;
 }
 
-Director::Director() = default;
+// glibc raises its threshold for mapping large blocks each time one is freed, so that after the first
+// decoded sheet every picture buffer came from the heap, which kept the pages of pictures long gone.
+// A fixed threshold maps each sheet-sized picture on its own and gives it back whole when it goes; smaller
+// buffers, some made every frame, stay on the heap.
+Director::Director() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+}
 
 void Director::setServices(Services services) {
     services_ = std::move(services);
@@ -121,6 +132,7 @@ void Director::swapScene() {
     RefPtr<Scene> old = running_;
     RefPtr<Scene> incoming = next_;
     next_.reset();
+    TextureCache::shared().holdForSceneChange();
     if (old) {
         old->onExit();
         old->cleanup();
@@ -136,6 +148,12 @@ void Director::swapScene() {
     if (incoming) {
         incoming->onEnter();
         incoming->afterEnter();
+    }
+    // The pictures only the left scene drew go with it.
+    old.reset();
+    TextureCache::shared().endSceneChange();
+    if (renderer_ && running_) {
+        renderer_->sceneChanged(*running_);
     }
 }
 

@@ -2,8 +2,14 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "render/AlphaBlend.h"
 #include "render/PngFile.h"
+#include "render/ShadeFill.h"
 #include "render/TextureUploads.h"
 
 #include <SDL2/SDL.h>
@@ -12,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -159,6 +166,7 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     }
     SDL_FRect target{quad.screen.minX(), quad.screen.minY(), quad.screen.size.width, quad.screen.size.height};
     if (!texture) {
+        settlePendingClear();
         if (!blendFillOffscreen(quad.screen, quad.color)) {
             SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
             SDL_RenderFillRectF(renderer_, &target);
@@ -181,6 +189,17 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     // Opaque pictures (the backgrounds) are copied without blending, several times faster in software.
     bool opaque = quad.color.a == 255 && texture->isRegionOpaque(source.x, source.y, source.w, source.h);
+    if (opaque && clearPending_ && coversSurface(quad.screen)) {
+        clearPending_ = false;
+    }
+    settlePendingClear();
+    if (quad.color.a == 0) {
+        return; // blending at alpha 0 changes nothing
+    }
+    if (!opaque && flip == 0 && blendOffscreen(copy, source, target, quad.color)) {
+        ++blitCalls_;
+        return;
+    }
     SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(copy, quad.color.a);
     if (opaque) {
@@ -193,6 +212,63 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     SDL_SetTextureColorMod(copy, 255, 255, 255);
     SDL_SetTextureAlphaMod(copy, 255);
     ++blitCalls_;
+}
+
+// The pixel rectangle SDL's blits are clipped to: the clip as applyClip gives it, within the surface.
+SDL_Rect SdlRenderer::blitClip() const {
+    SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    if (clips_.empty()) {
+        return whole;
+    }
+    const Rect& clip = clips_.back();
+    int left = static_cast<int>(std::floor(clip.minX()));
+    int top = static_cast<int>(std::floor(clip.minY()));
+    SDL_Rect rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
+                  static_cast<int>(std::ceil(clip.maxY())) - top};
+    SDL_Rect clipped;
+    return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
+}
+
+// An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
+// at a time; here four at once, to the same bits. The destination is placed and clipped as SDL does it
+// (corners truncated to whole pixels, then cut to the clip).
+bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        !(color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255)) {
+        return false;
+    }
+    SDL_Rect place{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                   static_cast<int>(target.h)};
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (place.w != source.w || place.h != source.h || source.x < 0 || source.y < 0 ||
+        source.x + source.w > textureWidth || source.y + source.h > textureHeight) {
+        return false;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip = blitClip();
+    int cutLeft = std::max(0, clip.x - place.x);
+    int cutTop = std::max(0, clip.y - place.y);
+    int width = std::min(place.x + source.w, clip.x + clip.w) - (place.x + cutLeft);
+    int height = std::min(place.y + source.h, clip.y + clip.h) - (place.y + cutTop);
+    for (int row = 0; row < height; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               static_cast<const std::uint8_t*>(locked) +
+                               static_cast<std::ptrdiff_t>(source.y + cutTop + row) * pitch) +
+                           source.x + cutLeft;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                    static_cast<std::ptrdiff_t>(place.y + cutTop + row) *
+                                                        surface_->pitch) +
+                   place.x + cutLeft;
+        AlphaBlend::blendRow(from, to, width);
+    }
+    SDL_UnlockTexture(copy);
+    return true;
 }
 
 // SDL's blended fill goes pixel by pixel through a general path; a full-screen dialog shade took most of a
@@ -210,22 +286,10 @@ bool SdlRenderer::blendFillOffscreen(Rect screen, Color4 color) {
     int top = static_cast<int>(std::lround(area.minY()));
     int right = static_cast<int>(std::lround(area.maxX()));
     int bottom = static_cast<int>(std::lround(area.maxY()));
-    // One alpha for the whole fill: each channel's result is a table lookup.
-    std::uint32_t alpha = color.a;
-    std::uint32_t keep = 255 - alpha;
-    std::array<std::uint32_t, 256> red{}, green{}, blue{};
-    for (std::uint32_t c = 0; c < 256; ++c) {
-        red[c] = ((c * keep + color.r * alpha + 127) / 255) << 16;
-        green[c] = ((c * keep + color.g * alpha + 127) / 255) << 8;
-        blue[c] = (c * keep + color.b * alpha + 127) / 255;
-    }
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * surface_->pitch);
-        for (int x = left; x < right; ++x) {
-            std::uint32_t p = row[x];
-            row[x] = 0xFF000000u | red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
-        }
+        ShadeFill::blendRow(row + left, right - left, color);
     }
     return true;
 }
@@ -292,15 +356,42 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::beginFrame() {
+    recordingFrame_ = surface_ && clearsEachFrame_;
+    if (recordingFrame_) {
+        frame_.clear();
+        return;
+    }
+    beginDrawing();
+}
+
+void SdlRenderer::endFrame() {
+    if (recordingFrame_) {
+        recordingFrame_ = false;
+        if (lastFrameKept_ && frame_ == lastFrame_) {
+            return;
+        }
+        drawRecording();
+        std::swap(frame_, lastFrame_);
+        lastFrameKept_ = true;
+    }
+    endDrawing();
+}
+
+void SdlRenderer::drawRecording() {
+    beginDrawing();
+    frame_.replay(*this);
+}
+
+void SdlRenderer::beginDrawing() {
     batch_.clear();
     batchTexture_ = nullptr;
     geometryCalls_ = 0;
     blitCalls_ = 0;
     clips_.clear();
     applyClip();
-    if (clearsEachFrame_) {
-        clear(clearColor_);
-    }
+    // Cleared by the first drawing, unless that drawing covers the whole surface with opaque pixels (a
+    // scene drawn between bars never does: its clip keeps the clear).
+    clearPending_ = clearsEachFrame_;
     if (pixelsPerPoint_ <= 0) {
         Rect area = sceneArea();
         if (area.origin.x > 0 || area.origin.y > 0) {
@@ -309,8 +400,9 @@ void SdlRenderer::beginFrame() {
     }
 }
 
-void SdlRenderer::endFrame() {
+void SdlRenderer::endDrawing() {
     flush();
+    settlePendingClear();
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -319,9 +411,29 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::clear(Color4 color) {
+    lastFrameKept_ = false;
     flush();
+    clearPending_ = false;
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
+}
+
+// Called before anything is drawn, with the batch still to go out: the clear goes first.
+void SdlRenderer::settlePendingClear() {
+    if (clearPending_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+bool SdlRenderer::coversSurface(const Rect& pixels) const {
+    auto whole = [](float v) { return v == std::floor(v); };
+    const Rect& r = pixels;
+    bool clipped = !clips_.empty();
+    return !clipped && whole(r.minX()) && whole(r.minY()) && whole(r.maxX()) && whole(r.maxY()) &&
+           r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= static_cast<float>(width()) &&
+           r.maxY() >= static_cast<float>(height());
 }
 
 Affine SdlRenderer::designToSurface() const {
@@ -342,6 +454,15 @@ Rect SdlRenderer::sceneArea() const {
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count) {
+    if (recordingFrame_) {
+        frame_.drawTriangles(texture, vertices, count);
+        return;
+    }
+    lastFrameKept_ = false;
+    drawNow(texture, vertices, count);
+}
+
+void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
     if (!vertices || count < 3) {
         return;
     }
@@ -375,11 +496,79 @@ void SdlRenderer::flush() {
     bool clippedAway = !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
     SDL_Texture* copy = batchTexture_ ? upload(*batchTexture_) : nullptr;
     if (!clippedAway && (copy || !batchTexture_)) {
+        settlePendingClear();
         SDL_RenderGeometry(renderer_, copy, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
                            static_cast<int>(batch_.size()), nullptr, 0);
         ++geometryCalls_;
     }
     batch_.clear();
+}
+
+// Straight RGBA bytes turned, in place, into ARGB8888 words: the surface's own layout.
+void SdlRenderer::toArgb(std::vector<std::uint8_t>& rgba) {
+    // On a little-endian machine both are words with alpha on top: red and blue change places.
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN || SDL_BYTEORDER == SDL_BIG_ENDIAN);
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        SDL_ConvertPixels(static_cast<int>(rgba.size() / 4), 1, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                          static_cast<int>(rgba.size()), SDL_PIXELFORMAT_ARGB8888, rgba.data(),
+                          static_cast<int>(rgba.size()));
+        return;
+    }
+    std::size_t words = rgba.size() / 4;
+    auto* word = reinterpret_cast<std::uint32_t*>(rgba.data());
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t w = word[i];
+        word[i] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+    }
+}
+
+// The pixels go into the renderer's copy; a picture read from a file lets its own go after that.
+void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
+    int pitch = texture.width() * 4;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), pitch);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 && texture.isFromFile()) {
+        std::vector<std::uint8_t> pixels = texture.takePixels();
+        toArgb(pixels);
+        SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch);
+    } else {
+        std::vector<std::uint8_t> converted(texture.pixels().size());
+        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
+                          pitch, format, converted.data(), pitch);
+        SDL_UpdateTexture(copy, nullptr, converted.data(), pitch);
+    }
+    texture.releasePixels();
+}
+
+namespace {
+
+void collectShownTextures(const Node& node, std::unordered_set<const Texture*>& shown) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && sprite->texture()) {
+        shown.insert(sprite->texture());
+    } else if (const auto* batch = dynamic_cast<const SpriteBatch*>(&node); batch && batch->texture()) {
+        shown.insert(batch->texture());
+    }
+    for (const auto& child : node.getChildren()) {
+        collectShownTextures(*child, shown);
+    }
+}
+
+} // namespace
+
+void SdlRenderer::sceneChanged(const Node& scene) {
+    std::unordered_set<const Texture*> shown;
+    collectShownTextures(scene, shown);
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        Texture* texture = *it;
+        bool wanted =
+            texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) || shown.count(texture);
+        if (texture->isFromFile() && !wanted) {
+            it = uploads_.erase(it);
+            TextureUploads::removeOwner(*texture, renderer_);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
@@ -392,16 +581,12 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     Uint32 format =
         software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (texture.width() > 0 && texture.height() > 0) {
-        copy =
-            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+        // Off-screen, our own blits read the pixels of SDL's copy, which only a streaming texture lends.
+        int access = surface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        copy = SDL_CreateTexture(renderer_, format, access, texture.width(), texture.height());
     }
-    if (copy && format != SDL_PIXELFORMAT_RGBA32) {
-        std::vector<std::uint8_t> converted(texture.pixels().size());
-        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
-                          texture.width() * 4, format, converted.data(), texture.width() * 4);
-        SDL_UpdateTexture(copy, nullptr, converted.data(), texture.width() * 4);
-    } else if (copy) {
-        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.width() * 4);
+    if (copy) {
+        fill(copy, format, texture);
     }
     if (copy) {
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
@@ -415,12 +600,28 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
 }
 
 void SdlRenderer::pushClip(Rect pixels) {
+    if (recordingFrame_) {
+        frame_.pushClip(pixels);
+        return;
+    }
+    pushClipNow(pixels);
+}
+
+void SdlRenderer::popClip() {
+    if (recordingFrame_) {
+        frame_.popClip();
+        return;
+    }
+    popClipNow();
+}
+
+void SdlRenderer::pushClipNow(Rect pixels) {
     flush();
     clips_.push_back(clips_.empty() ? pixels : intersection(clips_.back(), pixels));
     applyClip();
 }
 
-void SdlRenderer::popClip() {
+void SdlRenderer::popClipNow() {
     if (clips_.empty()) {
         return;
     }
@@ -443,7 +644,14 @@ void SdlRenderer::applyClip() {
 }
 
 std::vector<std::uint8_t> SdlRenderer::readPixels() {
+    // Read in the middle of a frame: what it recorded so far is drawn, the rest goes straight out.
+    if (recordingFrame_) {
+        recordingFrame_ = false;
+        lastFrameKept_ = false;
+        drawRecording();
+    }
     flush();
+    settlePendingClear();
     SDL_RenderFlush(renderer_);
     int w = width();
     int h = height();

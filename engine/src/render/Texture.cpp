@@ -1,9 +1,33 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PictureMemory.h"
 #include "render/PngFile.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace engine {
+
+namespace {
+
+constexpr int BitsPerWord = 64;
+
+int wordsPerRow(int width) {
+    return (width + BitsPerWord - 1) / BitsPerWord;
+}
+
+} // namespace
+
+std::size_t Texture::ownBytes() const {
+    return pixels_.size() + opacity_.size() * sizeof(std::uint64_t);
+}
+
+void Texture::holdPixels(std::vector<std::uint8_t> rgba) const {
+    PictureMemory::remove(pixels_.size());
+    pixels_ = std::move(rgba);
+    PictureMemory::add(pixels_.size());
+}
 
 Texture* Texture::createFromFile(const std::string& path) {
     std::string error;
@@ -21,6 +45,7 @@ Texture* Texture::readFile(const std::string& path, std::string& error) {
         texture->height_ = size->second;
         texture->path_ = path;
         texture->decoded_ = false;
+        texture->fromFile_ = true;
         texture->autorelease();
         return texture;
     }
@@ -45,12 +70,48 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
     auto* texture = new Texture();
     texture->width_ = width;
     texture->height_ = height;
-    texture->pixels_ = std::move(rgba);
+    texture->holdPixels(std::move(rgba));
     texture->autorelease();
     return texture;
 }
 
+void Texture::decodeInBackground() {
+    if (!fromFile_ || decoded_ || decoding_.valid() || uploaded) {
+        return;
+    }
+    decoding_ = std::async(std::launch::async, [path = path_, width = width_, height = height_] {
+        std::string error;
+        std::optional<RgbaImage> image = PngFile::read(path, error);
+        Decoded out;
+        if (image && image->width == width && image->height == height) {
+            out.opacity = opacityMask(image->pixels, width, height);
+            out.pixels = std::move(image->pixels);
+            // Counted from the worker on, as any picture in memory.
+            PictureMemory::add(out.pixels.size());
+        }
+        return out;
+    });
+}
+
+// A worker that failed leaves the picture undecoded: the next use reads it again and says why.
+void Texture::finishBackgroundDecoding() const {
+    Decoded done = decoding_.get();
+    if (done.pixels.empty()) {
+        return;
+    }
+    PictureMemory::remove(done.pixels.size());
+    holdPixels(std::move(done.pixels));
+    if (opacity_.empty()) {
+        opacity_ = std::move(done.opacity);
+        PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
+    }
+    decoded_ = true;
+}
+
 const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
     if (decoded_) {
         return pixels_;
     }
@@ -58,32 +119,113 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
     std::string error;
     std::optional<RgbaImage> image = PngFile::read(path_, error);
     if (image && image->width == width_ && image->height == height_) {
-        pixels_ = std::move(image->pixels);
+        holdPixels(std::move(image->pixels));
     } else {
         Log::warning("Image " + path_ + " could not be decoded: " + (image ? "its size changed" : error));
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+        holdPixels(std::vector<std::uint8_t>(
+            static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0));
     }
     return pixels_;
 }
 
-Texture::~Texture() = default;
+std::uint64_t Texture::nextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+Texture::~Texture() {
+    if (decoding_.valid()) {
+        PictureMemory::remove(decoding_.get().pixels.size());
+    }
+    PictureMemory::remove(ownBytes());
+}
+
+void Texture::releasePixels() {
+    if (!fromFile_ || !decoded_) {
+        return;
+    }
+    makeOpacityMask();
+    holdPixels({});
+    pixels_.shrink_to_fit();
+    decoded_ = false;
+}
+
+std::vector<std::uint8_t> Texture::takePixels() {
+    if (!fromFile_) {
+        return pixels();
+    }
+    pixels();
+    makeOpacityMask();
+    std::vector<std::uint8_t> taken = std::move(pixels_);
+    pixels_.clear();
+    PictureMemory::remove(taken.size());
+    decoded_ = false;
+    return taken;
+}
+
+std::vector<std::uint64_t> Texture::opacityMask(const std::vector<std::uint8_t>& rgba, int width,
+                                                int height) {
+    int words = wordsPerRow(width);
+    std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
+    const std::uint8_t* pixel = rgba.data();
+    for (int row = 0; row < height; ++row) {
+        std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
+        for (int word = 0; word * BitsPerWord < width; ++word) {
+            int count = std::min(BitsPerWord, width - word * BitsPerWord);
+            std::uint64_t set = 0;
+            for (int bit = 0; bit < count; ++bit, pixel += 4) {
+                set |= std::uint64_t{pixel[3] == 255} << bit;
+            }
+            bits[word] = set;
+        }
+    }
+    return mask;
+}
+
+void Texture::makeOpacityMask() const {
+    if (!opacity_.empty() || pixels_.empty()) {
+        return;
+    }
+    opacity_ = opacityMask(pixels_, width_, height_);
+    PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
+}
+
+bool Texture::rowOpaque(int row, int x, int width) const {
+    if (opacity_.empty()) {
+        const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(row) * width_ + x) * 4 + 3;
+        for (int i = 0; i < width; ++i, p += 4) {
+            if (*p != 255) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::uint64_t* bits = opacity_.data() + static_cast<std::size_t>(row) * wordsPerRow(width_);
+    for (int at = x; at < x + width;) {
+        int bit = at % BitsPerWord;
+        int span = std::min(BitsPerWord - bit, x + width - at);
+        std::uint64_t wanted = (span == BitsPerWord ? ~std::uint64_t{0} : ((std::uint64_t{1} << span) - 1))
+                               << bit;
+        if ((bits[at / BitsPerWord] & wanted) != wanted) {
+            return false;
+        }
+        at += span;
+    }
+    return true;
+}
 
 bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
     std::array<int, 4> key{x, y, width, height};
     if (auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) {
         return known->second;
     }
-    const std::vector<std::uint8_t>& all = pixels();
     bool opaque = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= width_ &&
-                  y + height <= height_ && !all.empty();
+                  y + height <= height_ && (!opacity_.empty() || !pixels().empty());
     for (int row = y; opaque && row < y + height; ++row) {
-        const std::uint8_t* p = all.data() + (static_cast<std::size_t>(row) * width_ + x) * 4 + 3;
-        for (int i = 0; i < width; ++i, p += 4) {
-            if (*p != 255) {
-                opaque = false;
-                break;
-            }
-        }
+        opaque = rowOpaque(row, x, width);
     }
     opaqueRegions_.emplace(key, opaque);
     return opaque;

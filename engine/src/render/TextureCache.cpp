@@ -14,6 +14,18 @@ Texture* TextureCache::get(const std::string& file) {
     if (auto found = textures_.find(file); found != textures_.end()) {
         return found->second.get();
     }
+    if (ahead_ && file == aheadFile_) {
+        Texture* texture = ahead_.get();
+        textures_[file] = std::move(ahead_);
+        ahead_.reset();
+        return texture;
+    }
+    if (auto kept = held_.find(file); kept != held_.end()) {
+        Texture* texture = kept->second.get();
+        textures_[file] = std::move(kept->second);
+        held_.erase(kept);
+        return texture;
+    }
     std::string path = Director::get()->resourcePath(file);
     std::string error;
     Texture* texture = Texture::readFile(path, error);
@@ -30,12 +42,51 @@ Texture* TextureCache::get(const std::string& file) {
 
 void TextureCache::removeUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+        if (it->second->referenceCount() != 1) {
+            ++it;
+            continue;
+        }
+        if (holding_) {
+            held_[it->first] = std::move(it->second);
+        }
+        it = textures_.erase(it);
     }
+}
+
+void TextureCache::prefetch(const std::string& file) {
+    if (ahead_ && file == aheadFile_) {
+        return; // on its way
+    }
+    // A picture loaded already (the level just left) is kept as it is, copy and all.
+    ahead_.reset();
+    Texture* texture = get(file);
+    if (!texture) {
+        return;
+    }
+    texture->decodeInBackground();
+    aheadFile_ = file;
+    ahead_ = texture;
+    textures_.erase(file);
+}
+
+bool TextureCache::isAhead(const Texture* texture) const {
+    return ahead_ && ahead_.get() == texture;
+}
+
+void TextureCache::holdForSceneChange() {
+    holding_ = true;
+}
+
+void TextureCache::endSceneChange() {
+    holding_ = false;
+    held_.clear();
+    removeUnused();
 }
 
 void TextureCache::clear() {
     textures_.clear();
+    held_.clear();
+    ahead_.reset();
     reportedMissing_.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "render/TextureUploads.h"
 
+#include "engine/render/PictureMemory.h"
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
@@ -31,7 +32,10 @@ void TextureUploads::add(Texture& texture, SDL_Renderer* owner, SDL_Texture* cop
         uploads = made.get();
         texture.uploaded = std::move(made);
     }
-    uploads->entries_.push_back({owner, copy, &registry});
+    std::size_t bytes =
+        copy ? static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4 : 0;
+    PictureMemory::add(bytes);
+    uploads->entries_.push_back({owner, copy, &registry, bytes});
     registry.insert(&texture);
 }
 
@@ -46,6 +50,7 @@ void TextureUploads::removeOwner(Texture& texture, const SDL_Renderer* owner) {
             if (it->copy) {
                 SDL_DestroyTexture(it->copy);
             }
+            PictureMemory::remove(it->bytes);
             it = entries.erase(it);
         } else {
             ++it;
@@ -62,6 +67,7 @@ TextureUploads::~TextureUploads() {
         if (entry.copy) {
             SDL_DestroyTexture(entry.copy);
         }
+        PictureMemory::remove(entry.bytes);
     }
 }
 

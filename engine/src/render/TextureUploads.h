@@ -33,6 +33,7 @@ private:
         SDL_Renderer* owner;
         SDL_Texture* copy;
         Registry* registry;
+        std::size_t bytes;
     };
 
     static TextureUploads* of(const Texture& texture);

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Node;
 class Texture;
 
 // A vertex in surface pixels (origin top left, y down), with its colour and texture coordinates.
@@ -28,6 +29,8 @@ public:
     // Clip rectangles in surface pixels; nested clips intersect.
     virtual void pushClip(Rect pixels) = 0;
     virtual void popClip() = 0;
+    // A new scene is running: copies of pictures none of its nodes shows may go.
+    virtual void sceneChanged(const Node& scene) { (void)scene; }
 };
 
 } // namespace engine

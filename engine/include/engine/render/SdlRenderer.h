@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/FrameRecording.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -27,12 +30,18 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Off-screen, a frame is kept as a recording and drawn at its end, unless it repeats the last frame
+    // drawn: the surface holds that picture already.
     void beginFrame() override;
     void endFrame() override;
     Affine designToSurface() const override;
     void drawTriangles(Texture* texture, const Vertex* vertices, int count) override;
     void pushClip(Rect pixels) override;
     void popClip() override;
+    // The copies of pictures read from files that no sprite of the scene shows are freed (a screen left
+    // takes its pictures with it), but for pictures shown everywhere; such a picture is read again if
+    // drawn later.
+    void sceneChanged(const Node& scene) override;
 
     // Output size in pixels.
     int width() const;
@@ -40,8 +49,14 @@ public:
     // Pixels per design point; by default the output height over the director's design height.
     void setPixelsPerPoint(float scale) { pixelsPerPoint_ = scale; }
     // Whether beginFrame clears to the clear colour (a render texture keeps what it drew).
-    void setClearsEachFrame(bool clears) { clearsEachFrame_ = clears; }
-    void setClearColor(Color4 color) { clearColor_ = color; }
+    void setClearsEachFrame(bool clears) {
+        clearsEachFrame_ = clears;
+        lastFrameKept_ = false;
+    }
+    void setClearColor(Color4 color) {
+        clearColor_ = color;
+        lastFrameKept_ = false;
+    }
     void clear(Color4 color);
 
     // The picture drawn so far, as straight RGBA rows, top row first.
@@ -66,10 +81,23 @@ private:
     Rect sceneArea() const;
     void blit(Texture* texture, const UprightQuad& quad);
     bool blendFillOffscreen(Rect screen, Color4 color);
+    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color);
+    SDL_Rect blitClip() const;
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void flush();
+    void beginDrawing();
+    void drawRecording();
+    void endDrawing();
+    void drawNow(Texture* texture, const Vertex* vertices, int count);
+    void pushClipNow(Rect pixels);
+    void popClipNow();
+    void settlePendingClear();
+    // Whole pixels from the top left corner to the bottom right one, no clip set.
+    bool coversSurface(const Rect& pixels) const;
     void applyClip();
     SDL_Texture* upload(Texture& texture);
+    static void toArgb(std::vector<std::uint8_t>& rgba);
+    static void fill(SDL_Texture* copy, std::uint32_t format, Texture& texture);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned, off-screen only
@@ -77,6 +105,7 @@ private:
     float pixelsPerPoint_ = 0;
     bool software_ = false;
     bool clearsEachFrame_ = true;
+    bool clearPending_ = false;
     Color4 clearColor_{0, 0, 0, 255};
     std::vector<Rect> clips_;
     Texture* batchTexture_ = nullptr;
@@ -84,6 +113,11 @@ private:
     int geometryCalls_ = 0;
     int blitCalls_ = 0;
     std::unordered_set<Texture*> uploads_;
+    bool recording_ = false;
+    bool recordingFrame_ = false;
+    bool lastFrameKept_ = false;
+    FrameRecording frame_;
+    FrameRecording lastFrame_;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@
 namespace engine {
 
 // Pixels of one image, kept in memory so that sizes are known without a renderer; the renderer
-// uploads them on first use.
+// uploads them on first use. A picture read from a file lets its pixels go once uploaded (the renderer's
+// copy is the one drawn) and keeps only which of them are opaque; it reads them again if asked.
 class Texture : public Ref {
 public:
     // A PNG file; null (and one log line naming it) when missing or unreadable.
@@ -35,15 +37,49 @@ public:
     // Whether the pixel rectangle has no transparent pixel (outside the texture: no). Remembered per
     // rectangle, so a renderer may ask every frame.
     bool isRegionOpaque(int x, int y, int width, int height) const;
+    // Frees the pixels of a picture read from a file, keeping its opacity; others keep theirs.
+    void releasePixels();
+    bool isFromFile() const { return fromFile_; }
+    // A picture every screen may show (the common interface sheet) keeps its renderer copies across scene
+    // changes, whether the new scene shows it yet or not.
+    void setShownEverywhere(bool everywhere) { shownEverywhere_ = everywhere; }
+    bool isShownEverywhere() const { return shownEverywhere_; }
+    // Different for every texture ever made in this process.
+    std::uint64_t serial() const { return serial_; }
+    // A picture read from a file hands its pixels over (decoding them first if need be) and keeps its
+    // opacity; others give a copy.
+    std::vector<std::uint8_t> takePixels();
+    // A picture read from a file and neither decoded nor uploaded yet is decoded on a worker thread from
+    // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker.
+    void decodeInBackground();
 
     // The renderers' copies of these pixels; a renderer sets it, the texture destroys it last.
     std::unique_ptr<TextureUpload> uploaded;
 
 private:
+    struct Decoded {
+        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint64_t> opacity;
+    };
+    static std::vector<std::uint64_t> opacityMask(const std::vector<std::uint8_t>& rgba, int width,
+                                                  int height);
+    void finishBackgroundDecoding() const;
+    void holdPixels(std::vector<std::uint8_t> rgba) const;
+    void makeOpacityMask() const;
+    bool rowOpaque(int row, int x, int width) const;
+    std::size_t ownBytes() const;
+
+    static std::uint64_t nextSerial();
+    std::uint64_t serial_ = nextSerial();
     int width_ = 0;
     int height_ = 0;
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool decoded_ = true;
+    bool fromFile_ = false;
+    bool shownEverywhere_ = false;
+    // One bit per pixel, rows of whole 64-bit words: set where alpha is 255. Made when pixels are released.
+    mutable std::vector<std::uint64_t> opacity_;
+    mutable std::future<Decoded> decoding_;
     std::string path_;
     mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };

@@ -15,13 +15,26 @@ public:
     static TextureCache& shared();
     // Loaded from the director's resource folder; null when it cannot be read (logged once per name).
     Texture* get(const std::string& file);
-    // Drops the textures nothing else holds.
+    // Drops the textures nothing else holds; while a scene change holds them, they wait for its end.
     void removeUnused();
+    // Between the two, textures the leaving scene lets go are kept for the entering one (a level played
+    // again finds its sheet decoded); the end drops what the entering scene did not take up.
+    void holdForSceneChange();
+    // Starts decoding a picture about to be needed (the next level's sheet) on a worker thread. It is kept,
+    // across scene changes, until it is asked for or another picture is decoded ahead.
+    void prefetch(const std::string& file);
+    // Whether the texture is the one decoded ahead and not yet asked for.
+    bool isAhead(const Texture* texture) const;
+    void endSceneChange();
     void clear();
     std::size_t size() const { return textures_.size(); }
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<std::string, RefPtr<Texture>> held_;
+    std::string aheadFile_;
+    RefPtr<Texture> ahead_;
+    bool holding_ = false;
     std::set<std::string> reportedMissing_;
 };
 

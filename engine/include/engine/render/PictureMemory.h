@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+// Bytes of pictures in memory: pixels and opacity masks textures hold, and the renderers' copies of them.
+class PictureMemory {
+public:
+    static void add(std::size_t bytes);
+    static void remove(std::size_t bytes);
+    static std::size_t bytes();
+    // The most held at once since the start or the last resetPeak.
+    static std::size_t peak();
+    static void resetPeak();
+};
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "render/AlphaBlend.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define WOBBLIX_X86 1
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+std::uint32_t blendChannels(std::uint32_t s, std::uint32_t d, std::uint32_t alpha) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        std::uint32_t sc = (s >> shift) & 0xFF;
+        std::uint32_t dc = (d >> shift) & 0xFF;
+        out |= (((sc * alpha) >> 8) + ((dc * (255 - alpha)) >> 8)) << shift;
+    }
+    std::uint32_t da = d >> 24;
+    return out | (((alpha * 255) >> 8) + ((da * (255 - alpha)) >> 8)) << 24;
+}
+
+#ifdef WOBBLIX_X86
+// Two pixels widened to 16-bit lanes (blue, green, red, alpha each).
+__m128i blendWide(__m128i source, __m128i destination) {
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    // The source's alpha lane is multiplied by 255, its colour lanes by its alpha.
+    __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    __m128i sourceFactor =
+        _mm_or_si128(_mm_andnot_si128(alphaLane, alpha), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+    __m128i destinationFactor = _mm_xor_si128(alpha, _mm_set1_epi16(255));
+    __m128i s = _mm_srli_epi16(_mm_mullo_epi16(source, sourceFactor), 8);
+    __m128i d = _mm_srli_epi16(_mm_mullo_epi16(destination, destinationFactor), 8);
+    return _mm_add_epi16(s, d);
+}
+
+__m128i blend4(__m128i source, __m128i destination, __m128i clear, __m128i solid) {
+    __m128i zero = _mm_setzero_si128();
+    __m128i low = blendWide(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
+    __m128i high = blendWide(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
+    __m128i blended = _mm_packus_epi16(low, high);
+    blended = _mm_or_si128(_mm_and_si128(solid, source), _mm_andnot_si128(solid, blended));
+    return _mm_or_si128(_mm_and_si128(clear, destination), _mm_andnot_si128(clear, blended));
+}
+
+// Pictures are mostly wholly clear or wholly solid: four such pixels at once skip the arithmetic.
+void blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int count, int& x) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        __m128i alpha = _mm_and_si128(s, alphaMask);
+        __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m128i*>(destination + x);
+        __m128i solid = _mm_cmpeq_epi32(alpha, alphaMask);
+        if (_mm_movemask_epi8(solid) == 0xFFFF) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        _mm_storeu_si128(at, blend4(s, _mm_loadu_si128(at), clear, solid));
+    }
+}
+#endif
+
+} // namespace
+
+void AlphaBlend::blendRowPlain(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    for (int x = 0; x < count; ++x) {
+        std::uint32_t s = source[x];
+        std::uint32_t alpha = s >> 24;
+        if (alpha == 255) {
+            destination[x] = s;
+        } else if (alpha != 0) {
+            destination[x] = blendChannels(s, destination[x], alpha);
+        }
+    }
+}
+
+void AlphaBlend::blendRow(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    int x = 0;
+#ifdef WOBBLIX_X86
+    blendRowSse2(source, destination, count, x);
+#endif
+    blendRowPlain(source + x, destination + x, count - x);
+}
+
+} // namespace engine

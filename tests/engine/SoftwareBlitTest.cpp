@@ -1,0 +1,145 @@
+// The software renderer's own loops for blended pictures and the dialog shade give the very bits the slow
+// paths gave: SDL's own blit for pictures, the shade's rounding formula for fills.
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::Color4;
+using engine::Vertex;
+
+constexpr int Width = 203;
+constexpr int Height = 97;
+
+// Every alpha from 0 to 255 in every row, over colours from a fixed seed.
+std::vector<std::uint8_t> randomPixels(int width, int height, unsigned seed, bool opaque) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(random());
+        rgba[i + 1] = static_cast<std::uint8_t>(random());
+        rgba[i + 2] = static_cast<std::uint8_t>(random());
+        rgba[i + 3] = opaque ? 255 : static_cast<std::uint8_t>(i / 4 % 256);
+    }
+    return rgba;
+}
+
+// The two triangles of an upright rectangle, whole texture, one colour.
+std::vector<Vertex> rectangle(float x, float y, float w, float h, Color4 color) {
+    Vertex a{x, y, color, 0, 0}, b{x + w, y, color, 1, 0}, c{x + w, y + h, color, 1, 1},
+        d{x, y + h, color, 0, 1};
+    return {a, b, c, a, c, d};
+}
+
+struct Placement {
+    float x, y;
+    bool clipped;
+};
+
+// SDL's software renderer drawing the same background and picture, through its own blits.
+std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background,
+                                     const std::vector<std::uint8_t>& picture, int side, Placement at) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    // In the surface's own layout, as the engine uploads pictures, so that SDL blits them without conversion.
+    auto texture = [&](const std::vector<std::uint8_t>& rgba, int w, int h) {
+        std::vector<std::uint8_t> argb(rgba.size());
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), w * 4);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+        return t;
+    };
+    SDL_Texture* back = texture(background, Width, Height);
+    SDL_Texture* front = texture(picture, side, side);
+    SDL_SetTextureBlendMode(front, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, back, nullptr, nullptr);
+    if (at.clipped) {
+        SDL_Rect clip{20, 10, 100, 50};
+        SDL_RenderSetClipRect(renderer, &clip);
+    }
+    SDL_FRect target{at.x, at.y, static_cast<float>(side), static_cast<float>(side)};
+    SDL_RenderCopyF(renderer, front, nullptr, &target);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(Width) * Height * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), Width * 4);
+    SDL_DestroyTexture(back);
+    SDL_DestroyTexture(front);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+TEST(SoftwareBlit, BlendedPicturesMatchSdlsOwnBlitToTheBit) {
+    constexpr int Side = 64;
+    std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
+    std::vector<std::uint8_t> picture = randomPixels(Side, Side, 2, false);
+    // Inside, past every edge, between pixels, and cut by a clip.
+    const Placement placements[] = {
+        {30, 20, false}, {-13.5f, -7.25f, false}, {170.75f, 60.5f, false}, {0.5f, 40, true}, {90, -20, true}};
+    for (const Placement& at : placements) {
+        auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+        engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
+        engine::Texture* front = engine::Texture::createFromPixels(Side, Side, picture);
+        renderer->beginFrame();
+        std::vector<Vertex> whole = rectangle(0, 0, Width, Height, {255, 255, 255, 255});
+        renderer->drawTriangles(back, whole.data(), 6);
+        if (at.clipped) {
+            renderer->pushClip(engine::Rect(20, 10, 100, 50));
+        }
+        std::vector<Vertex> quad = rectangle(at.x, at.y, Side, Side, {255, 255, 255, 255});
+        renderer->drawTriangles(front, quad.data(), 6);
+        if (at.clipped) {
+            renderer->popClip();
+        }
+        renderer->endFrame();
+        EXPECT_EQ(renderer->readPixels(), drawnBySdl(background, picture, Side, at))
+            << "at " << at.x << ", " << at.y;
+    }
+}
+
+// The shade's colour over each channel value c: (c * (255 - a) + colour * a + 127) / 255, alpha 255.
+std::uint8_t shaded(std::uint8_t channel, std::uint8_t colour, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((channel * (255 - alpha) + colour * alpha + 127) / 255);
+}
+
+TEST(SoftwareBlit, ShadeOverEveryChannelValueKeepsItsRounding) {
+    // Rows of every channel value, an odd width so that the loops' ends are reached too.
+    constexpr int Side = 257;
+    std::vector<std::uint8_t> background(static_cast<std::size_t>(Side) * Side * 4);
+    for (int i = 0; i < Side * Side; ++i) {
+        background[i * 4] = static_cast<std::uint8_t>(i);
+        background[i * 4 + 1] = static_cast<std::uint8_t>(i / 7);
+        background[i * 4 + 2] = static_cast<std::uint8_t>(255 - i);
+        background[i * 4 + 3] = 255;
+    }
+    for (Color4 shade : {Color4{0, 0, 0, 128}, Color4{255, 255, 255, 1}, Color4{12, 200, 77, 254},
+                         Color4{90, 0, 255, 255}}) {
+        auto renderer = engine::SdlRenderer::createOffscreen(Side, Side);
+        // Point for pixel, so that no layout's bars clip the square surface: only the shade's sums matter.
+        renderer->setPixelsPerPoint(1);
+        engine::Texture* back = engine::Texture::createFromPixels(Side, Side, background);
+        renderer->beginFrame();
+        std::vector<Vertex> whole = rectangle(0, 0, Side, Side, {255, 255, 255, 255});
+        renderer->drawTriangles(back, whole.data(), 6);
+        std::vector<Vertex> fill = rectangle(0, 0, Side, Side, shade);
+        renderer->drawTriangles(nullptr, fill.data(), 6);
+        renderer->endFrame();
+        std::vector<std::uint8_t> drawn = renderer->readPixels();
+        std::vector<std::uint8_t> expected = background;
+        for (std::size_t i = 0; i < expected.size(); i += 4) {
+            expected[i] = shaded(background[i], shade.r, shade.a);
+            expected[i + 1] = shaded(background[i + 1], shade.g, shade.a);
+            expected[i + 2] = shaded(background[i + 2], shade.b, shade.a);
+        }
+        EXPECT_EQ(drawn, expected) << "alpha " << int(shade.a);
+    }
+}
+
+} // namespace
