@@ -69,7 +69,9 @@ protected:
         driver.reset();
     }
     void show(const std::string& file) {
-        engine::Director::get()->switchTo(new PictureScene(file));
+        auto* scene = new PictureScene(file);
+        scene->autorelease();
+        engine::Director::get()->switchTo(scene);
         driver->frames(1);
     }
     Picture screen() { return Picture(Side, Side, driver->renderer().readPixels()); }

@@ -1,5 +1,6 @@
 // The software renderer's own loops for blended pictures and the dialog shade give the very bits the slow
 // paths gave: SDL's own blit for pictures, the shade's rounding formula for fills.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -85,6 +86,8 @@ TEST(SoftwareBlit, BlendedPicturesMatchSdlsOwnBlitToTheBit) {
         {30, 20, false}, {-13.5f, -7.25f, false}, {170.75f, 60.5f, false}, {0.5f, 40, true}, {90, -20, true}};
     for (const Placement& at : placements) {
         auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+        // Point for pixel, whatever layout an earlier test left: only the blending is under test.
+        renderer->setPixelsPerPoint(1);
         engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
         engine::Texture* front = engine::Texture::createFromPixels(Side, Side, picture);
         renderer->beginFrame();
@@ -101,6 +104,7 @@ TEST(SoftwareBlit, BlendedPicturesMatchSdlsOwnBlitToTheBit) {
         renderer->endFrame();
         EXPECT_EQ(renderer->readPixels(), drawnBySdl(background, picture, Side, at))
             << "at " << at.x << ", " << at.y;
+        engine::AutoreleasePool::shared().drain();
     }
 }
 
@@ -139,6 +143,7 @@ TEST(SoftwareBlit, ShadeOverEveryChannelValueKeepsItsRounding) {
             expected[i + 2] = shaded(background[i + 2], shade.b, shade.a);
         }
         EXPECT_EQ(drawn, expected) << "alpha " << int(shade.a);
+        engine::AutoreleasePool::shared().drain();
     }
 }
 
