@@ -10,4 +10,6 @@ public:
     // A new autoreleased level layer for the tag (the template level for unknown tags).
     static engine::Layer* createLevel(int tag);
     static const char* coverOf(int tag);
+    // The name of the level's sheet (without extension), or null for tags without one.
+    static const char* sheetOf(int tag);
 };

@@ -7,7 +7,6 @@
 #include "LevelControler.h"
 #include "LevelItemNode.h"
 #include "LevelSheets.h"
-#include "LevelSheets.h"
 #include "MainScene.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
