@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -16,6 +17,11 @@ bool sameVertices(const Vertex* a, const Vertex* b, std::size_t count) {
 bool sameRect(const Rect& a, const Rect& b) {
     return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
            a.size.height == b.size.height;
+}
+
+// Blits truncate their corners to whole pixels, so a drawing may touch the pixel just beyond its corners.
+Rect withMargin(const Rect& r) {
+    return Rect(r.minX() - 1, r.minY() - 1, r.size.width + 2, r.size.height + 2);
 }
 
 } // namespace
@@ -52,10 +58,75 @@ bool FrameRecording::operator==(const FrameRecording& other) const {
            sameVertices(vertices_.data(), other.vertices_.data(), vertices_.size());
 }
 
-void FrameRecording::replay(Renderer& renderer) const {
+// The same call, wherever its vertices lie in either recording.
+bool FrameRecording::sameCommand(std::size_t index, const FrameRecording& other,
+                                 std::size_t otherIndex) const {
+    const Command& a = commands_[index];
+    const Command& b = other.commands_[otherIndex];
+    return a.kind == b.kind && a.texture == b.texture && a.serial == b.serial && sameRect(a.clip, b.clip) &&
+           a.count == b.count &&
+           sameVertices(vertices_.data() + a.first, other.vertices_.data() + b.first,
+                        static_cast<std::size_t>(a.count));
+}
+
+Rect FrameRecording::boundsOf(const Vertex* vertices, int count) {
+    if (count <= 0) {
+        return Rect();
+    }
+    float left = vertices[0].x, right = vertices[0].x, top = vertices[0].y, bottom = vertices[0].y;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, vertices[i].x);
+        right = std::max(right, vertices[i].x);
+        top = std::min(top, vertices[i].y);
+        bottom = std::max(bottom, vertices[i].y);
+    }
+    return Rect(left, top, right - left, bottom - top);
+}
+
+// The calls both frames begin and end with are drawn alike; what lies between, in either frame, covers
+// every pixel that can differ.
+bool FrameRecording::changedArea(const FrameRecording& last, Rect& area) const {
+    std::size_t count = commands_.size();
+    std::size_t lastCount = last.commands_.size();
+    std::size_t head = 0;
+    while (head < count && head < lastCount && sameCommand(head, last, head)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < count - head && tail < lastCount - head &&
+           sameCommand(count - 1 - tail, last, lastCount - 1 - tail)) {
+        ++tail;
+    }
+    bool found = false;
+    auto add = [&](const FrameRecording& frame, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const Command& command = frame.commands_[i];
+            if (command.kind != Kind::Triangles) {
+                return false;
+            }
+            Rect box = boundsOf(frame.vertices_.data() + command.first, command.count);
+            area = found ? area.unionWith(box) : box;
+            found = true;
+        }
+        return true;
+    };
+    if (!add(*this, head, count - tail) || !add(last, head, lastCount - tail)) {
+        return false;
+    }
+    if (!found) {
+        area = Rect();
+    }
+    return true;
+}
+
+void FrameRecording::replay(Renderer& renderer, const Rect* only) const {
     for (const Command& command : commands_) {
         switch (command.kind) {
         case Kind::Triangles:
+            if (only &&
+                !only->intersects(withMargin(boundsOf(vertices_.data() + command.first, command.count)))) {
+                break;
+            }
             renderer.drawTriangles(command.texture, vertices_.data() + command.first, command.count);
             break;
         case Kind::PushClip:

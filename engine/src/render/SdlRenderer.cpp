@@ -177,29 +177,24 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     if (!copy) {
         return;
     }
-    float w = static_cast<float>(texture->width());
-    float h = static_cast<float>(texture->height());
-    int left = static_cast<int>(std::lround(quad.texture.minX() * w));
-    int top = static_cast<int>(std::lround(quad.texture.minY() * h));
-    SDL_Rect source{left, top, static_cast<int>(std::lround(quad.texture.maxX() * w)) - left,
-                    static_cast<int>(std::lround(quad.texture.maxY() * h)) - top};
+    SDL_Rect source = sourceRect(*texture, quad);
     if (source.w <= 0 || source.h <= 0) {
         return;
     }
     int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     // Opaque pictures (the backgrounds) are copied without blending, several times faster in software.
     bool opaque = quad.color.a == 255 && texture->isRegionOpaque(source.x, source.y, source.w, source.h);
-    if (opaque && clearPending_ && coversSurface(quad.screen)) {
-        clearPending_ = false;
-    }
-    settlePendingClear();
     if (quad.color.a == 0) {
         return; // blending at alpha 0 changes nothing
     }
-    if (!opaque && flip == 0 && blendOffscreen(copy, source, target, quad.color)) {
+    if (ownLoopDraws(*texture, quad, source) && blendOffscreen(copy, source, target, opaque)) {
         ++blitCalls_;
         return;
     }
+    if (opaque && coversSurface(quad.screen)) {
+        pendingClear_.cancel();
+    }
+    settlePendingClear();
     SDL_SetTextureColorMod(copy, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(copy, quad.color.a);
     if (opaque) {
@@ -229,22 +224,41 @@ SDL_Rect SdlRenderer::blitClip() const {
     return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
 }
 
-// An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
-// at a time; here four at once, to the same bits. The destination is placed and clipped as SDL does it
-// (corners truncated to whole pixels, then cut to the clip).
-bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color) {
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+// The texel rectangle a quad shows.
+SDL_Rect SdlRenderer::sourceRect(const Texture& texture, const UprightQuad& quad) {
+    float w = static_cast<float>(texture.width());
+    float h = static_cast<float>(texture.height());
+    int left = static_cast<int>(std::lround(quad.texture.minX() * w));
+    int top = static_cast<int>(std::lround(quad.texture.minY() * h));
+    return SDL_Rect{left, top, static_cast<int>(std::lround(quad.texture.maxX() * w)) - left,
+                    static_cast<int>(std::lround(quad.texture.maxY() * h)) - top};
+}
+
+// Where SDL puts a blit: corners truncated to whole pixels.
+SDL_Rect SdlRenderer::placeOf(const SDL_FRect& target) {
+    return SDL_Rect{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
+                    static_cast<int>(target.h)};
+}
+
+// Whether blendOffscreen draws the quad: only our own surface, and pictures it need not scale, turn or
+// tint.
+bool SdlRenderer::ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const {
+    const Color4& color = quad.color;
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || quad.flipX || quad.flipY ||
         !(color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255)) {
         return false;
     }
-    SDL_Rect place{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
-                   static_cast<int>(target.h)};
-    int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(copy, nullptr, nullptr, &textureWidth, &textureHeight);
-    if (place.w != source.w || place.h != source.h || source.x < 0 || source.y < 0 ||
-        source.x + source.w > textureWidth || source.y + source.h > textureHeight) {
-        return false;
-    }
+    SDL_Rect place =
+        placeOf({quad.screen.minX(), quad.screen.minY(), quad.screen.size.width, quad.screen.size.height});
+    return place.w == source.w && place.h == source.h && source.x >= 0 && source.y >= 0 &&
+           source.x + source.w <= texture.width() && source.y + source.h <= texture.height();
+}
+
+// An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
+// at a time; here four at once, to the same bits, and an opaque one row by row as plain copies. The
+// destination is placed and clipped as SDL does it (corners truncated to whole pixels, then cut to the clip).
+bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque) {
+    SDL_Rect place = placeOf(target);
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
@@ -256,6 +270,10 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
     int cutTop = std::max(0, clip.y - place.y);
     int width = std::min(place.x + source.w, clip.x + clip.w) - (place.x + cutLeft);
     int height = std::min(place.y + source.h, clip.y + clip.h) - (place.y + cutTop);
+    width = std::max(0, width);
+    if (!opaque) {
+        settlePendingClear();
+    }
     for (int row = 0; row < height; ++row) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(
                                static_cast<const std::uint8_t*>(locked) +
@@ -265,9 +283,19 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
                                                     static_cast<std::ptrdiff_t>(place.y + cutTop + row) *
                                                         surface_->pitch) +
                    place.x + cutLeft;
-        AlphaBlend::blendRow(from, to, width);
+        if (opaque) {
+            std::memcpy(to, from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        } else {
+            AlphaBlend::blendRow(from, to, width);
+        }
     }
     SDL_UnlockTexture(copy);
+    if (opaque) {
+        pendingClear_.covered({place.x + cutLeft, place.y + cutTop, width, height});
+        if (pendingClear_.tooManyPieces()) {
+            settlePendingClear();
+        }
+    }
     return true;
 }
 
@@ -361,41 +389,133 @@ void SdlRenderer::beginFrame() {
         frame_.clear();
         return;
     }
-    beginDrawing();
+    beginDrawing(nullptr);
 }
 
 void SdlRenderer::endFrame() {
     if (recordingFrame_) {
         recordingFrame_ = false;
-        if (lastFrameKept_ && frame_ == lastFrame_) {
+        Rect scene = sceneArea();
+        bool sameView = lastFrameKept_ && scene == lastSceneArea_;
+        if (sameView && frame_ == lastFrame_) {
             return;
         }
-        drawRecording();
+        PixelRect changed;
+        bool partly = sameView && changedPixels(changed);
+        beginDrawing(partly ? &changed : nullptr);
+        Rect only(static_cast<float>(changed.x), static_cast<float>(changed.y), static_cast<float>(changed.w),
+                  static_cast<float>(changed.h));
+        frame_.replay(*this, partly ? &only : nullptr);
         std::swap(frame_, lastFrame_);
         lastFrameKept_ = true;
+        lastSceneArea_ = scene;
     }
     endDrawing();
 }
 
 void SdlRenderer::drawRecording() {
-    beginDrawing();
+    beginDrawing(nullptr);
     frame_.replay(*this);
 }
 
-void SdlRenderer::beginDrawing() {
+namespace {
+
+PixelRect wholePixelsAround(const Rect& r) {
+    // One pixel to spare on each side: a corner truncated or rounded never lands outside.
+    int left = static_cast<int>(std::floor(r.minX())) - 1;
+    int top = static_cast<int>(std::floor(r.minY())) - 1;
+    int right = static_cast<int>(std::ceil(r.maxX())) + 1;
+    int bottom = static_cast<int>(std::ceil(r.maxY())) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
+PixelRect overlapOf(PixelRect a, PixelRect b) {
+    int left = std::max(a.x, b.x);
+    int top = std::max(a.y, b.y);
+    int right = std::min(a.right(), b.right());
+    int bottom = std::min(a.bottom(), b.bottom());
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+PixelRect unionOf(PixelRect a, PixelRect b) {
+    int left = std::min(a.x, b.x);
+    int top = std::min(a.y, b.y);
+    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+}
+
+bool holds(PixelRect outer, PixelRect inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+} // namespace
+
+// The pixels this frame can change against the last one drawn. Only our own loops draw exactly the same
+// pixels when clipped; a drawing SDL scales or turns may sample differently at a clip's edge, so one that
+// reaches into the area is redrawn whole, which may take in more of its neighbours.
+bool SdlRenderer::changedPixels(PixelRect& out) const {
+    Rect area;
+    if (!frame_.changedArea(lastFrame_, area)) {
+        return false;
+    }
+    PixelRect surface{0, 0, width(), height()};
+    PixelRect changed = overlapOf(wholePixelsAround(area), surface);
+    for (bool grown = !changed.empty(); grown;) {
+        grown = false;
+        frame_.forEachDrawing([&](Texture* texture, const Vertex* vertices, int count) {
+            PixelRect box = overlapOf(wholePixelsAround(FrameRecording::boundsOf(vertices, count)), surface);
+            if (box.empty() || overlapOf(box, changed).empty() || holds(changed, box) ||
+                drawsAlikeClipped(texture, vertices, count)) {
+                return;
+            }
+            changed = unionOf(changed, box);
+            grown = true;
+        });
+    }
+    out = changed;
+    return true;
+}
+
+bool SdlRenderer::drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const {
+    if (count % 6 != 0) {
+        return false;
+    }
+    for (int i = 0; i < count; i += 6) {
+        UprightQuad quad;
+        if (!asUprightQuad(vertices + i, quad)) {
+            return false;
+        }
+        if (texture && quad.color.a != 0 && !ownLoopDraws(*texture, quad, sourceRect(*texture, quad))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::beginDrawing(const PixelRect* only) {
     batch_.clear();
     batchTexture_ = nullptr;
     geometryCalls_ = 0;
     blitCalls_ = 0;
     clips_.clear();
+    PixelRect area{0, 0, width(), height()};
+    if (only) {
+        area = *only;
+        clips_.push_back(Rect(static_cast<float>(area.x), static_cast<float>(area.y),
+                              static_cast<float>(area.w), static_cast<float>(area.h)));
+    }
     applyClip();
-    // Cleared by the first drawing, unless that drawing covers the whole surface with opaque pixels (a
-    // scene drawn between bars never does: its clip keeps the clear).
-    clearPending_ = clearsEachFrame_;
+    // Cleared where the drawing does not first copy opaque pixels (a scene drawn between bars keeps the
+    // clear on the bars: its clip keeps the pictures off them).
+    if (clearsEachFrame_) {
+        pendingClear_.start(area);
+    } else {
+        pendingClear_.cancel();
+    }
     if (pixelsPerPoint_ <= 0) {
-        Rect area = sceneArea();
-        if (area.origin.x > 0 || area.origin.y > 0) {
-            pushClip(area);
+        Rect scene = sceneArea();
+        if (scene.origin.x > 0 || scene.origin.y > 0) {
+            pushClip(scene);
         }
     }
 }
@@ -413,17 +533,33 @@ void SdlRenderer::endDrawing() {
 void SdlRenderer::clear(Color4 color) {
     lastFrameKept_ = false;
     flush();
-    clearPending_ = false;
+    pendingClear_.cancel();
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(renderer_);
 }
 
-// Called before anything is drawn, with the batch still to go out: the clear goes first.
+// Called before anything is drawn that blends, with the batch still to go out: the clear goes first, on our
+// own surface only where no opaque picture was copied yet.
 void SdlRenderer::settlePendingClear() {
-    if (clearPending_) {
-        clearPending_ = false;
+    if (!pendingClear_.any()) {
+        return;
+    }
+    std::vector<PixelRect> pieces = pendingClear_.take();
+    if (!surface_ || surface_->format->BytesPerPixel != 4) {
         SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
         SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    Uint32 value = SDL_MapRGBA(surface_->format, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    PixelRect whole{0, 0, surface_->w, surface_->h};
+    for (PixelRect piece : pieces) {
+        piece = overlapOf(piece, whole);
+        for (int y = piece.y; y < piece.bottom(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+            std::fill_n(row + piece.x, piece.w, value);
+        }
     }
 }
 

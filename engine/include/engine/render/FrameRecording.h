@@ -17,8 +17,22 @@ public:
     void pushClip(Rect pixels);
     void popClip();
     bool operator==(const FrameRecording& other) const;
-    // Sends the calls, in order, to the renderer.
-    void replay(Renderer& renderer) const;
+    // Where this frame can differ from `last` (surface pixels, the corners of every drawing that changed,
+    // came or went); false when a clip changed, which can change anything.
+    bool changedArea(const FrameRecording& last, Rect& area) const;
+    // Sends the calls, in order, to the renderer; with `only`, drawings that lie wholly outside it are left
+    // out (they cannot change a pixel in it).
+    void replay(Renderer& renderer, const Rect* only = nullptr) const;
+    // Every drawing call: visit(texture, vertices, count).
+    template <class Visit> void forEachDrawing(Visit visit) const {
+        for (const Command& command : commands_) {
+            if (command.kind == Kind::Triangles) {
+                visit(command.texture, vertices_.data() + command.first, command.count);
+            }
+        }
+    }
+    // The corners of a drawing, surface pixels.
+    static Rect boundsOf(const Vertex* vertices, int count);
 
 private:
     enum class Kind : std::uint8_t { Triangles, PushClip, PopClip };
@@ -31,6 +45,7 @@ private:
         int count;
         bool operator==(const Command& other) const;
     };
+    bool sameCommand(std::size_t index, const FrameRecording& other, std::size_t otherIndex) const;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
 };

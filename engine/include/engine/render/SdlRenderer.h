@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/FrameRecording.h"
+#include "engine/render/PendingClear.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Off-screen, a frame is kept as a recording and drawn at its end, unless it repeats the last frame
-    // drawn: the surface holds that picture already.
+    // drawn: the surface holds that picture already. A frame that differs from the last one in a few
+    // drawings is drawn again only around them.
     void beginFrame() override;
     void endFrame() override;
     Affine designToSurface() const override;
@@ -81,11 +83,17 @@ private:
     Rect sceneArea() const;
     void blit(Texture* texture, const UprightQuad& quad);
     bool blendFillOffscreen(Rect screen, Color4 color);
-    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color);
+    static SDL_Rect sourceRect(const Texture& texture, const UprightQuad& quad);
+    static SDL_Rect placeOf(const SDL_FRect& target);
+    bool ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const;
+    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque);
+    bool changedPixels(PixelRect& out) const;
+    bool drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const;
     SDL_Rect blitClip() const;
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void flush();
-    void beginDrawing();
+    // With `only`, the frame is drawn within those pixels; the surface holds the rest from the last frame.
+    void beginDrawing(const PixelRect* only);
     void drawRecording();
     void endDrawing();
     void drawNow(Texture* texture, const Vertex* vertices, int count);
@@ -105,7 +113,7 @@ private:
     float pixelsPerPoint_ = 0;
     bool software_ = false;
     bool clearsEachFrame_ = true;
-    bool clearPending_ = false;
+    PendingClear pendingClear_;
     Color4 clearColor_{0, 0, 0, 255};
     std::vector<Rect> clips_;
     Texture* batchTexture_ = nullptr;
@@ -118,6 +126,7 @@ private:
     bool lastFrameKept_ = false;
     FrameRecording frame_;
     FrameRecording lastFrame_;
+    Rect lastSceneArea_;
 };
 
 } // namespace engine

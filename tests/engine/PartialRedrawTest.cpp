@@ -1,0 +1,242 @@
+// Off-screen, a frame that differs from the last one in a few drawings is drawn again only around them, and
+// the clear colour only goes where no opaque picture is copied first. Whatever a run of frames did, the
+// surface must then hold exactly what drawing its last frame on a fresh surface gives.
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/PendingClear.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Color4;
+using engine::PixelRect;
+using engine::Texture;
+using engine::Vertex;
+
+constexpr int Width = 240;
+constexpr int Height = 160;
+constexpr Color4 Plain{255, 255, 255, 255};
+
+std::vector<std::uint8_t> randomPixels(int width, int height, unsigned seed, bool opaque) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<std::uint8_t>(random());
+        }
+        rgba[i + 3] = opaque ? 255 : static_cast<std::uint8_t>(i / 4 % 256);
+    }
+    return rgba;
+}
+
+// An upright rectangle showing the whole texture, or turned about its centre.
+std::vector<Vertex> quad(float x, float y, float w, float h, Color4 color = Plain, float degrees = 0) {
+    float radians = degrees * 3.14159265f / 180;
+    float c = std::cos(radians), s = std::sin(radians);
+    float cx = x + w / 2, cy = y + h / 2;
+    auto corner = [&](float dx, float dy, float u, float v) {
+        if (degrees == 0) {
+            return Vertex{cx + dx, cy + dy, color, u, v};
+        }
+        return Vertex{cx + dx * c - dy * s, cy + dx * s + dy * c, color, u, v};
+    };
+    Vertex a = corner(-w / 2, -h / 2, 0, 0), b = corner(w / 2, -h / 2, 1, 0), d = corner(-w / 2, h / 2, 0, 1),
+           e = corner(w / 2, h / 2, 1, 1);
+    return {a, b, e, a, e, d};
+}
+
+struct Pictures {
+    Texture* background = Texture::createFromPixels(Width, Height, randomPixels(Width, Height, 1, true));
+    Texture* half = Texture::createFromPixels(Width / 2, Height, randomPixels(Width / 2, Height, 2, true));
+    Texture* sprite = Texture::createFromPixels(32, 24, randomPixels(32, 24, 3, false));
+    Texture* other = Texture::createFromPixels(40, 40, randomPixels(40, 40, 4, false));
+};
+
+struct Drawing {
+    Texture* texture;
+    std::vector<Vertex> vertices;
+};
+
+// One frame: clips and drawings, in order.
+struct Frame {
+    std::vector<Drawing> drawings;
+    std::vector<std::pair<int, engine::Rect>> clips; // pushed before drawing i, popped after it
+};
+
+void draw(engine::SdlRenderer& renderer, const Frame& frame) {
+    renderer.beginFrame();
+    for (std::size_t i = 0; i < frame.drawings.size(); ++i) {
+        const engine::Rect* clip = nullptr;
+        for (const auto& [at, rect] : frame.clips) {
+            clip = at == static_cast<int>(i) ? &rect : clip;
+        }
+        if (clip) {
+            renderer.pushClip(*clip);
+        }
+        const Drawing& d = frame.drawings[i];
+        renderer.drawTriangles(d.texture, d.vertices.data(), static_cast<int>(d.vertices.size()));
+        if (clip) {
+            renderer.popClip();
+        }
+    }
+    renderer.endFrame();
+}
+
+std::unique_ptr<engine::SdlRenderer> surface() {
+    auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+    renderer->setPixelsPerPoint(1);
+    renderer->setClearColor({20, 40, 60, 255});
+    return renderer;
+}
+
+struct Story {
+    std::string name;
+    // Frame `step` of the story.
+    std::function<Frame(const Pictures&, int step)> frame;
+};
+
+const std::vector<Story>& stories() {
+    static const std::vector<Story> all = {
+        {"a blended sprite moves over a background",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(10.0f + step * 7.5f, 30, 32, 24)}}};
+         }},
+        {"it moves over the clear colour, with no background",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.sprite, quad(5.0f + step * 9, 20.25f, 32, 24)}}};
+         }},
+        {"it passes the edge of a picture SDL scales",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.other, quad(100, 40, 57, 61)},
+                           {p.sprite, quad(60.0f + step * 6, 50, 32, 24)}}};
+         }},
+        {"it crosses a turned picture, and one that turns",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.other, quad(120, 60, 40, 40, Plain, 30)},
+                           {p.other, quad(40, 90, 40, 40, Plain, step * 11.0f)},
+                           {p.sprite, quad(80.0f + step * 5, 70, 32, 24)}}};
+         }},
+        {"two opaque halves scroll under a sprite",
+         [](const Pictures& p, int step) {
+             float x = -static_cast<float>(step * 13 % (Width / 2));
+             return Frame{{{p.half, quad(x, 0, Width / 2, Height)},
+                           {p.half, quad(x + Width / 2, 0, Width / 2, Height)},
+                           {p.sprite, quad(50, 50, 32, 24)}}};
+         }},
+        {"a tinted sprite fades, a shade over it",
+         [](const Pictures& p, int step) {
+             Color4 fading{218, 15, 0, static_cast<std::uint8_t>(250 - step * 30)};
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(140, 20, 32, 24, fading)},
+                           {nullptr, quad(0, 0, Width, Height, {0, 0, 0, 120})},
+                           {p.other, quad(30, 30, 40, 40)}}};
+         }},
+        {"sprites come and go",
+         [](const Pictures& p, int step) {
+             Frame f{{{p.background, quad(0, 0, Width, Height)}}};
+             for (int i = 0; i < step % 4; ++i) {
+                 f.drawings.push_back({p.sprite, quad(20.0f + 40 * i, 100, 32, 24)});
+             }
+             f.drawings.push_back({p.other, quad(180, 10, 40, 40)});
+             return f;
+         }},
+        {"a clip around a sprite changes",
+         [](const Pictures& p, int step) {
+             Frame f{{{p.background, quad(0, 0, Width, Height)}, {p.sprite, quad(40, 40, 32, 24)}}};
+             f.clips.push_back({1, engine::Rect(40, 40, 10.0f + step * 3, 20)});
+             return f;
+         }},
+    };
+    return all;
+}
+
+TEST(PartialRedraw, AfterAnyRunOfFramesTheSurfaceHoldsTheLastFrameAsAFreshDrawingWould) {
+    for (const Story& story : stories()) {
+        Pictures pictures;
+        auto running = surface();
+        for (int step = 0; step < 8; ++step) {
+            Frame frame = story.frame(pictures, step);
+            draw(*running, frame);
+            auto fresh = surface();
+            draw(*fresh, frame);
+            ASSERT_EQ(running->readPixels(), fresh->readPixels()) << story.name << ", frame " << step;
+        }
+        engine::AutoreleasePool::shared().drain();
+    }
+}
+
+TEST(PartialRedraw, OnlyTheDrawingsNearAChangeAreDrawnAgain) {
+    Pictures p;
+    auto renderer = surface();
+    auto frame = [&](float x) {
+        Frame f{{{p.background, quad(0, 0, Width, Height)}}};
+        for (int i = 0; i < 5; ++i) {
+            f.drawings.push_back({p.other, quad(190, 5.0f + 30 * i, 40, 24)});
+        }
+        f.drawings.push_back({p.sprite, quad(x, 60, 32, 24)});
+        return f;
+    };
+    draw(*renderer, frame(10));
+    EXPECT_EQ(renderer->blitCalls(), 7);
+    draw(*renderer, frame(14));
+    // The background under the sprite and the sprite; the pictures far to the right stay as they were.
+    EXPECT_EQ(renderer->blitCalls(), 2);
+    engine::AutoreleasePool::shared().drain();
+}
+
+PixelRect rect(int x, int y, int w, int h) {
+    return {x, y, w, h};
+}
+
+int area(const std::vector<PixelRect>& pieces) {
+    int sum = 0;
+    for (const PixelRect& r : pieces) {
+        sum += r.w * r.h;
+    }
+    return sum;
+}
+
+TEST(PendingClear, WhatOpaqueCopiesLeaveUncoveredIsAllThatIsCleared) {
+    struct Case {
+        const char* name;
+        std::vector<PixelRect> copies;
+        int leftArea;
+    };
+    const Case cases[] = {
+        {"nothing copied", {}, 100 * 50},
+        {"one copy covers all", {rect(-5, -5, 200, 100)}, 0},
+        {"two halves meet", {rect(-30, 0, 70, 50), rect(40, 0, 70, 50)}, 0},
+        {"a hole in the middle", {rect(10, 10, 20, 20)}, 100 * 50 - 400},
+        {"overlapping copies", {rect(0, 0, 60, 50), rect(50, 0, 30, 50)}, 20 * 50},
+        {"outside the area", {rect(200, 200, 10, 10)}, 100 * 50},
+    };
+    for (const Case& c : cases) {
+        engine::PendingClear pending;
+        pending.start(rect(0, 0, 100, 50));
+        for (const PixelRect& copy : c.copies) {
+            pending.covered(copy);
+        }
+        std::vector<PixelRect> left = pending.take();
+        EXPECT_EQ(area(left), c.leftArea) << c.name;
+        for (const PixelRect& piece : left) {
+            for (const PixelRect& copy : c.copies) {
+                bool apart = piece.right() <= copy.x || copy.right() <= piece.x || piece.bottom() <= copy.y ||
+                             copy.bottom() <= piece.y;
+                EXPECT_TRUE(apart) << c.name << ": a piece left to clear lies under a copy";
+            }
+        }
+        EXPECT_FALSE(pending.any());
+    }
+}
+
+} // namespace
