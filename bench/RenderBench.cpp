@@ -16,7 +16,8 @@
 // the same machine within a millisecond; which side goes first alternates, so neither always finds the
 // caches warmed (or spoilt) by the other. The reported time is the pair's; the counters give each side's
 // mean frame and their ratio, and the summary at the end prints the ratios (with --benchmark_repetitions,
-// the median over the repetitions). Nothing fixes the iteration count: --benchmark_min_time decides.
+// the median over the repetitions) and the difference in microseconds, which the clear both sides pay
+// does not dilute. Nothing fixes the iteration count: --benchmark_min_time decides.
 //
 // Every frame moves every sprite one pixel right and down (wrapping round the screen), the same on both
 // sides: the engine skips a frame identical to the last one, so a still scene would measure nothing.
@@ -474,11 +475,12 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %14s\n", "case", "engine (us)", "bare (us)", "engine / bare");
+        std::printf("\n%-28s %12s %12s %14s %14s\n", "case", "engine (us)", "bare (us)", "engine / bare",
+                    "engine - bare");
         for (const std::string& name : order_) {
             const Case& c = cases_[name];
-            std::printf("%-28s %12.1f %12.1f %14.3f%s\n", name.c_str(), c.engine, c.bare, c.ratio,
-                        medians_.count(name) ? "" : " (single run)");
+            std::printf("%-28s %12.1f %12.1f %14.3f %14.1f%s\n", name.c_str(), c.engine, c.bare, c.ratio,
+                        c.engine - c.bare, medians_.count(name) ? "" : " (single run)");
         }
     }
 
