@@ -11,10 +11,11 @@
 //   loop that puts the same quads into one SDL_RenderGeometry call, as the engine batches them.
 //
 // Fairness. On a busy machine the load changes from one second to the next, so an engine benchmark and a
-// bare one run one after the other, seconds apart, can differ by more than the two programs do. Here every
-// benchmark iteration draws one engine frame and one bare frame, each timed on its own, so both sides see
-// the same machine within a millisecond; which side goes first alternates, so neither always finds the
-// caches warmed (or spoilt) by the other. The reported time is the pair's; the counters give each side's
+// bare one run one after the other, seconds apart, can differ by more than the two programs do; entries
+// registered in turn per repetition would still stand half a second apart. Here every benchmark iteration
+// draws one engine frame and one bare frame, each timed on its own, so both sides see the same machine
+// within a frame of each other; which side goes first alternates, so neither always finds the caches
+// warmed (or spoilt) by the other. The reported time is the pair's; the counters give each side's
 // mean frame and their ratio, and the summary at the end prints the ratios (with --benchmark_repetitions,
 // the median over the repetitions) and the difference in microseconds, which the clear both sides pay
 // does not dilute. Nothing fixes the iteration count: --benchmark_min_time decides.
