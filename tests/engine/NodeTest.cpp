@@ -83,6 +83,31 @@ TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
     EXPECT_NEAR(tip.y, -10, 1e-4);
 }
 
+// A turn an action adds up in steps ends a hair off its quarter turn; it is drawn as the exact one, so the
+// picture's corners stay on whole axes (and on the renderer's upright path). A real small turn is kept.
+TEST_F(NodeTest, TurnsAHairOffAQuarterTurnAreExactQuarterTurns) {
+    struct Case {
+        float degrees;
+        Point tip; // where (10, 0) goes
+        bool exact;
+    };
+    const Case cases[] = {{720.0004f, {10, 0}, true}, {-359.9996f, {10, 0}, true},
+                          {90.0003f, {0, -10}, true}, {179.9998f, {-10, 0}, true},
+                          {-90.0002f, {0, 10}, true}, {0.01f, {10, 0}, false}};
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setRotation(c.degrees);
+        Point tip = node->toWorld({10, 0});
+        if (c.exact) {
+            EXPECT_EQ(tip.x, c.tip.x) << c.degrees;
+            EXPECT_EQ(tip.y, c.tip.y) << c.degrees;
+        } else {
+            EXPECT_NE(tip.y, 0) << c.degrees;
+            EXPECT_NEAR(tip.x, c.tip.x, 1e-3) << c.degrees;
+        }
+    }
+}
+
 TEST_F(NodeTest, AnchorPlacesContentAroundPosition) {
     Node* node = Node::create();
     node->setContentSize({100, 40});

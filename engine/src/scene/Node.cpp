@@ -10,6 +10,7 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -166,11 +167,29 @@ Point Node::anchorInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
 }
 
+namespace {
+
+// A turn an action adds up in steps ends a hair off the quarter turn it aims at; drawn as the exact quarter
+// turn, an upright picture stays on the renderer's fast upright path and its edges stay sharp.
+constexpr float QuarterTurnSnap = 1e-3f; // degrees
+
+// Cosine and sine of a clockwise turn on screen (with y up, a negative mathematical angle).
+std::pair<float, float> turnOf(float degrees) {
+    float quarters = std::round(degrees / 90);
+    if (std::fabs(degrees - quarters * 90) < QuarterTurnSnap) {
+        constexpr float cosines[4] = {1, 0, -1, 0};
+        constexpr float sines[4] = {0, -1, 0, 1};
+        int quarter = static_cast<int>(std::fmod(std::fmod(quarters, 4.0f) + 4.0f, 4.0f));
+        return {cosines[quarter], sines[quarter]};
+    }
+    float radians = -degrees * DegreesToRadians;
+    return {std::cos(radians), std::sin(radians)};
+}
+
+} // namespace
+
 Affine Node::parentTransform() const {
-    // Clockwise rotation on screen, with y up, is a negative mathematical angle.
-    float radians = -rotation_ * DegreesToRadians;
-    float cosine = std::cos(radians);
-    float sine = std::sin(radians);
+    auto [cosine, sine] = turnOf(rotation_);
     Point anchor = anchorInPoints();
     Affine t;
     t.a = cosine * scaleX_;
