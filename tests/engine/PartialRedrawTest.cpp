@@ -3,6 +3,7 @@
 // surface must then hold exactly what drawing its last frame on a fresh surface gives.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/PendingClear.h"
+#include "engine/render/RedrawAreas.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -66,6 +67,7 @@ struct Drawing {
 
 // One frame: clips and drawings, in order.
 struct Frame {
+    explicit Frame(std::vector<Drawing> all) : drawings(std::move(all)) {}
     std::vector<Drawing> drawings;
     std::vector<std::pair<int, engine::Rect>> clips; // pushed before drawing i, popped after it
 };
@@ -150,6 +152,14 @@ const std::vector<Story>& stories() {
              f.drawings.push_back({p.other, quad(180, 10, 40, 40)});
              return f;
          }},
+        {"sprites far apart move at once, one over a picture SDL scales",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.other, quad(150, 100, 51, 47)},
+                           {p.sprite, quad(2.0f + step, 2, 32, 24)},
+                           {p.other, quad(200.0f - step * 2, 120, 40, 40)},
+                           {p.sprite, quad(160, 10.0f + step * 3, 32, 24)}}};
+         }},
         {"a clip around a sprite changes",
          [](const Pictures& p, int step) {
              Frame f{{{p.background, quad(0, 0, Width, Height)}, {p.sprite, quad(40, 40, 32, 24)}}};
@@ -192,6 +202,30 @@ TEST(PartialRedraw, OnlyTheDrawingsNearAChangeAreDrawnAgain) {
     // The background under the sprite and the sprite; the pictures far to the right stay as they were.
     EXPECT_EQ(renderer->blitCalls(), 2);
     engine::AutoreleasePool::shared().drain();
+}
+
+TEST(RedrawAreas, AreasStayApartAndFewAndHoldWhatMayNotBeCut) {
+    engine::RedrawAreas areas(PixelRect{0, 0, 1000, 1000});
+    areas.add(engine::Rect(10, 10, 20, 20));
+    areas.add(engine::Rect(500, 500, 20, 20));
+    ASSERT_EQ(areas.areas().size(), 2u);
+    // With a pixel to spare around each drawing, within the surface.
+    EXPECT_EQ(areas.areas()[0].x, 9);
+    EXPECT_EQ(areas.areas()[0].w, 22);
+    areas.add(engine::Rect(25, 25, 10, 10));
+    EXPECT_EQ(areas.areas().size(), 2u) << "overlapping areas are joined";
+    EXPECT_TRUE(areas.holdWhole(engine::Rect(490, 400, 100, 110)));
+    EXPECT_TRUE(areas.areas()[1].holds({489, 399, 102, 112}));
+    EXPECT_FALSE(areas.holdWhole(engine::Rect(700, 10, 50, 50))) << "a drawing no area reaches stays out";
+    for (int i = 0; i < 20; ++i) {
+        areas.add(engine::Rect(40.0f * i, 900, 10, 10));
+    }
+    EXPECT_EQ(areas.areas().size(), static_cast<std::size_t>(engine::RedrawAreas::MostAreas));
+    for (std::size_t i = 0; i < areas.areas().size(); ++i) {
+        for (std::size_t j = i + 1; j < areas.areas().size(); ++j) {
+            EXPECT_TRUE(areas.areas()[i].overlap(areas.areas()[j]).empty());
+        }
+    }
 }
 
 PixelRect rect(int x, int y, int w, int h) {

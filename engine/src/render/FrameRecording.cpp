@@ -83,9 +83,11 @@ Rect FrameRecording::boundsOf(const Vertex* vertices, int count) {
     return Rect(left, top, right - left, bottom - top);
 }
 
-// The calls both frames begin and end with are drawn alike; what lies between, in either frame, covers
-// every pixel that can differ.
-bool FrameRecording::changedArea(const FrameRecording& last, Rect& area) const {
+// The calls both frames begin and end with are drawn alike. Between them, when both frames have as many
+// calls, a call like its counterpart changes nothing either; otherwise everything there, in either frame,
+// may have changed.
+bool FrameRecording::changedAreas(const FrameRecording& last, std::vector<Rect>& areas) const {
+    areas.clear();
     std::size_t count = commands_.size();
     std::size_t lastCount = last.commands_.size();
     std::size_t head = 0;
@@ -97,24 +99,31 @@ bool FrameRecording::changedArea(const FrameRecording& last, Rect& area) const {
            sameCommand(count - 1 - tail, last, lastCount - 1 - tail)) {
         ++tail;
     }
-    bool found = false;
-    auto add = [&](const FrameRecording& frame, std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            const Command& command = frame.commands_[i];
-            if (command.kind != Kind::Triangles) {
-                return false;
-            }
-            Rect box = boundsOf(frame.vertices_.data() + command.first, command.count);
-            area = found ? area.unionWith(box) : box;
-            found = true;
+    auto add = [&areas](const FrameRecording& frame, std::size_t index) {
+        const Command& command = frame.commands_[index];
+        if (command.kind != Kind::Triangles) {
+            return false;
         }
+        areas.push_back(boundsOf(frame.vertices_.data() + command.first, command.count));
         return true;
     };
-    if (!add(*this, head, count - tail) || !add(last, head, lastCount - tail)) {
-        return false;
+    if (count - tail - head == lastCount - tail - head) {
+        for (std::size_t i = head; i < count - tail; ++i) {
+            if (!sameCommand(i, last, i) && (!add(*this, i) || !add(last, i))) {
+                return false;
+            }
+        }
+        return true;
     }
-    if (!found) {
-        area = Rect();
+    for (std::size_t i = head; i < count - tail; ++i) {
+        if (!add(*this, i)) {
+            return false;
+        }
+    }
+    for (std::size_t i = head; i < lastCount - tail; ++i) {
+        if (!add(last, i)) {
+            return false;
+        }
     }
     return true;
 }

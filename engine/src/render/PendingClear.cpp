@@ -1,18 +1,8 @@
 #include "engine/render/PendingClear.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
-
-PixelRect overlap(PixelRect a, PixelRect b) {
-    int left = std::max(a.x, b.x);
-    int top = std::max(a.y, b.y);
-    int right = std::min(a.right(), b.right());
-    int bottom = std::min(a.bottom(), b.bottom());
-    return {left, top, right - left, bottom - top};
-}
 
 // What is left of `piece` around `cut` (which lies inside it): up to four bands.
 void appendAround(PixelRect piece, PixelRect cut, std::vector<PixelRect>& out) {
@@ -44,7 +34,7 @@ void PendingClear::covered(PixelRect drawn) {
     }
     std::vector<PixelRect> left;
     for (const PixelRect& piece : pieces_) {
-        PixelRect cut = overlap(piece, drawn);
+        PixelRect cut = piece.overlap(drawn);
         if (cut.empty()) {
             left.push_back(piece);
         } else {

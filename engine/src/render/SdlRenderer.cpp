@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/RedrawAreas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
@@ -384,6 +385,8 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::beginFrame() {
+    geometryCalls_ = 0;
+    blitCalls_ = 0;
     recordingFrame_ = surface_ && clearsEachFrame_;
     if (recordingFrame_) {
         frame_.clear();
@@ -400,12 +403,12 @@ void SdlRenderer::endFrame() {
         if (sameView && frame_ == lastFrame_) {
             return;
         }
-        PixelRect changed;
-        bool partly = sameView && changedPixels(changed);
-        beginDrawing(partly ? &changed : nullptr);
-        Rect only(static_cast<float>(changed.x), static_cast<float>(changed.y), static_cast<float>(changed.w),
-                  static_cast<float>(changed.h));
-        frame_.replay(*this, partly ? &only : nullptr);
+        std::vector<PixelRect> changed;
+        if (sameView && changedPixels(changed)) {
+            drawRecordingIn(changed);
+        } else {
+            drawRecording();
+        }
         std::swap(frame_, lastFrame_);
         lastFrameKept_ = true;
         lastSceneArea_ = scene;
@@ -418,61 +421,39 @@ void SdlRenderer::drawRecording() {
     frame_.replay(*this);
 }
 
-namespace {
-
-PixelRect wholePixelsAround(const Rect& r) {
-    // One pixel to spare on each side: a corner truncated or rounded never lands outside.
-    int left = static_cast<int>(std::floor(r.minX())) - 1;
-    int top = static_cast<int>(std::floor(r.minY())) - 1;
-    int right = static_cast<int>(std::ceil(r.maxX())) + 1;
-    int bottom = static_cast<int>(std::ceil(r.maxY())) + 1;
-    return {left, top, right - left, bottom - top};
+void SdlRenderer::drawRecordingIn(const std::vector<PixelRect>& areas) {
+    for (const PixelRect& area : areas) {
+        beginDrawing(&area);
+        Rect only(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                  static_cast<float>(area.h));
+        frame_.replay(*this, &only);
+        flush();
+        settlePendingClear();
+    }
 }
-
-PixelRect overlapOf(PixelRect a, PixelRect b) {
-    int left = std::max(a.x, b.x);
-    int top = std::max(a.y, b.y);
-    int right = std::min(a.right(), b.right());
-    int bottom = std::min(a.bottom(), b.bottom());
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-PixelRect unionOf(PixelRect a, PixelRect b) {
-    int left = std::min(a.x, b.x);
-    int top = std::min(a.y, b.y);
-    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
-}
-
-bool holds(PixelRect outer, PixelRect inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
-} // namespace
 
 // The pixels this frame can change against the last one drawn. Only our own loops draw exactly the same
 // pixels when clipped; a drawing SDL scales or turns may sample differently at a clip's edge, so one that
-// reaches into the area is redrawn whole, which may take in more of its neighbours.
-bool SdlRenderer::changedPixels(PixelRect& out) const {
-    Rect area;
-    if (!frame_.changedArea(lastFrame_, area)) {
+// reaches into an area is redrawn whole, which may take in more of its neighbours.
+bool SdlRenderer::changedPixels(std::vector<PixelRect>& out) const {
+    std::vector<Rect> drawings;
+    if (!frame_.changedAreas(lastFrame_, drawings)) {
         return false;
     }
-    PixelRect surface{0, 0, width(), height()};
-    PixelRect changed = overlapOf(wholePixelsAround(area), surface);
-    for (bool grown = !changed.empty(); grown;) {
-        grown = false;
+    RedrawAreas areas(PixelRect{0, 0, width(), height()});
+    for (const Rect& drawing : drawings) {
+        areas.add(drawing);
+    }
+    for (bool grew = !areas.areas().empty(); grew;) {
+        grew = false;
         frame_.forEachDrawing([&](Texture* texture, const Vertex* vertices, int count) {
-            PixelRect box = overlapOf(wholePixelsAround(FrameRecording::boundsOf(vertices, count)), surface);
-            if (box.empty() || overlapOf(box, changed).empty() || holds(changed, box) ||
-                drawsAlikeClipped(texture, vertices, count)) {
-                return;
+            if (!drawsAlikeClipped(texture, vertices, count) &&
+                areas.holdWhole(FrameRecording::boundsOf(vertices, count))) {
+                grew = true;
             }
-            changed = unionOf(changed, box);
-            grown = true;
         });
     }
-    out = changed;
+    out = areas.areas();
     return true;
 }
 
@@ -495,8 +476,6 @@ bool SdlRenderer::drawsAlikeClipped(Texture* texture, const Vertex* vertices, in
 void SdlRenderer::beginDrawing(const PixelRect* only) {
     batch_.clear();
     batchTexture_ = nullptr;
-    geometryCalls_ = 0;
-    blitCalls_ = 0;
     clips_.clear();
     PixelRect area{0, 0, width(), height()};
     if (only) {
@@ -554,7 +533,7 @@ void SdlRenderer::settlePendingClear() {
     Uint32 value = SDL_MapRGBA(surface_->format, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     PixelRect whole{0, 0, surface_->w, surface_->h};
     for (PixelRect piece : pieces) {
-        piece = overlapOf(piece, whole);
+        piece = piece.overlap(whole);
         for (int y = piece.y; y < piece.bottom(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                          static_cast<std::ptrdiff_t>(y) * surface_->pitch);

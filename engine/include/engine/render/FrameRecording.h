@@ -17,9 +17,9 @@ public:
     void pushClip(Rect pixels);
     void popClip();
     bool operator==(const FrameRecording& other) const;
-    // Where this frame can differ from `last` (surface pixels, the corners of every drawing that changed,
-    // came or went); false when a clip changed, which can change anything.
-    bool changedArea(const FrameRecording& last, Rect& area) const;
+    // Where this frame can differ from `last`: in surface pixels, the corners of every drawing that changed,
+    // came or went. False when a clip changed, which can change anything.
+    bool changedAreas(const FrameRecording& last, std::vector<Rect>& areas) const;
     // Sends the calls, in order, to the renderer; with `only`, drawings that lie wholly outside it are left
     // out (they cannot change a pixel in it).
     void replay(Renderer& renderer, const Rect* only = nullptr) const;

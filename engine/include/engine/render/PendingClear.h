@@ -1,19 +1,10 @@
 #pragma once
 
+#include "engine/render/PixelRect.h"
+
 #include <vector>
 
 namespace engine {
-
-// Whole pixels, from the top left corner of the surface.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-};
 
 // The part of a frame's drawing area that still waits for the clear colour. Opaque pictures copied over it
 // first need no clear below them, so a background of two scrolling halves is never cleared at all; the

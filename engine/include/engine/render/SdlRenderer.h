@@ -87,7 +87,8 @@ private:
     static SDL_Rect placeOf(const SDL_FRect& target);
     bool ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const;
     bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque);
-    bool changedPixels(PixelRect& out) const;
+    bool changedPixels(std::vector<PixelRect>& out) const;
+    void drawRecordingIn(const std::vector<PixelRect>& areas);
     bool drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const;
     SDL_Rect blitClip() const;
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
