@@ -165,7 +165,7 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
         return;
     }
-    SDL_FRect target{quad.screen.minX(), quad.screen.minY(), quad.screen.size.width, quad.screen.size.height};
+    SDL_FRect target = targetOf(quad);
     if (!texture) {
         settlePendingClear();
         if (!blendFillOffscreen(quad.screen, quad.color)) {
@@ -188,7 +188,8 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     if (quad.color.a == 0) {
         return; // blending at alpha 0 changes nothing
     }
-    if (ownLoopDraws(*texture, quad, source) && blendOffscreen(copy, source, target, opaque)) {
+    if (ownLoopDraws(*texture, quad, source) &&
+        blendOffscreen(copy, source, target, opaque, quad.flipX, quad.flipY)) {
         ++blitCalls_;
         return;
     }
@@ -225,6 +226,19 @@ SDL_Rect SdlRenderer::blitClip() const {
     return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
 }
 
+// Where a quad goes, in pixels. A picture placed between pixels spans its width only to a float's precision
+// (at 116.8, 1600 wide, its corners lie 1599.9999 apart); SDL truncates sizes, which squeezed it by a pixel
+// and took the slow scaling path.
+SDL_FRect SdlRenderer::targetOf(const UprightQuad& quad) {
+    auto wholeIfNearly = [](float size) {
+        constexpr float Hair = 1.0f / 1024;
+        float whole = std::round(size);
+        return std::fabs(size - whole) < Hair ? whole : size;
+    };
+    return SDL_FRect{quad.screen.minX(), quad.screen.minY(), wholeIfNearly(quad.screen.size.width),
+                     wholeIfNearly(quad.screen.size.height)};
+}
+
 // The texel rectangle a quad shows.
 SDL_Rect SdlRenderer::sourceRect(const Texture& texture, const UprightQuad& quad) {
     float w = static_cast<float>(texture.width());
@@ -242,23 +256,24 @@ SDL_Rect SdlRenderer::placeOf(const SDL_FRect& target) {
 }
 
 // Whether blendOffscreen draws the quad: only our own surface, and pictures it need not scale, turn or
-// tint.
+// tint (mirrored ones it can).
 bool SdlRenderer::ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const {
     const Color4& color = quad.color;
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || quad.flipX || quad.flipY ||
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         !(color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255)) {
         return false;
     }
-    SDL_Rect place =
-        placeOf({quad.screen.minX(), quad.screen.minY(), quad.screen.size.width, quad.screen.size.height});
+    SDL_Rect place = placeOf(targetOf(quad));
     return place.w == source.w && place.h == source.h && source.x >= 0 && source.y >= 0 &&
            source.x + source.w <= texture.width() && source.y + source.h <= texture.height();
 }
 
 // An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
-// at a time; here four at once, to the same bits, and an opaque one row by row as plain copies. The
-// destination is placed and clipped as SDL does it (corners truncated to whole pixels, then cut to the clip).
-bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque) {
+// at a time; here four at once, to the same bits, and an opaque one row by row as plain copies; mirrored
+// too. The destination is placed and clipped as SDL does it (corners truncated to whole pixels, then cut to
+// the clip).
+bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque,
+                                 bool flipX, bool flipY) {
     SDL_Rect place = placeOf(target);
     void* locked = nullptr;
     int pitch = 0;
@@ -275,11 +290,20 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
     if (!opaque) {
         settlePendingClear();
     }
+    // Mirrored, a destination row reads its source row backwards (from a copy turned round), and the rows
+    // are taken bottom up.
+    std::vector<std::uint32_t> turned(flipX ? static_cast<std::size_t>(width) : 0);
     for (int row = 0; row < height; ++row) {
-        const auto* from = reinterpret_cast<const std::uint32_t*>(
-                               static_cast<const std::uint8_t*>(locked) +
-                               static_cast<std::ptrdiff_t>(source.y + cutTop + row) * pitch) +
-                           source.x + cutLeft;
+        int sourceRow = flipY ? source.y + source.h - 1 - (cutTop + row) : source.y + cutTop + row;
+        int sourceColumn = flipX ? source.x + source.w - cutLeft - width : source.x + cutLeft;
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked) +
+                                                   static_cast<std::ptrdiff_t>(sourceRow) * pitch) +
+            sourceColumn;
+        if (flipX) {
+            std::reverse_copy(from, from + width, turned.begin());
+            from = turned.data();
+        }
         auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                     static_cast<std::ptrdiff_t>(place.y + cutTop + row) *
                                                         surface_->pitch) +

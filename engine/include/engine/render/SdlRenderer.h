@@ -83,10 +83,12 @@ private:
     Rect sceneArea() const;
     void blit(Texture* texture, const UprightQuad& quad);
     bool blendFillOffscreen(Rect screen, Color4 color);
+    static SDL_FRect targetOf(const UprightQuad& quad);
     static SDL_Rect sourceRect(const Texture& texture, const UprightQuad& quad);
     static SDL_Rect placeOf(const SDL_FRect& target);
     bool ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const;
-    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque);
+    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque, bool flipX,
+                        bool flipY);
     bool changedPixels(std::vector<PixelRect>& out) const;
     void drawRecordingIn(const std::vector<PixelRect>& areas);
     bool drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const;
