@@ -1,5 +1,5 @@
-// The software renderer's own loops for blended pictures and the dialog shade give the very bits the slow
-// paths gave: SDL's own blit for pictures, the shade's rounding formula for fills.
+// The software renderer's own loops for blended pictures (plain, tinted or faded) and the dialog shade give
+// the very bits the slow paths gave: SDL's own blit for pictures, the shade's rounding formula for fills.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -44,7 +44,8 @@ struct Placement {
 
 // SDL's software renderer drawing the same background and picture, through its own blits.
 std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background,
-                                     const std::vector<std::uint8_t>& picture, int side, Placement at) {
+                                     const std::vector<std::uint8_t>& picture, int side, Placement at,
+                                     Color4 mod) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     // In the surface's own layout, as the engine uploads pictures, so that SDL blits them without conversion.
@@ -60,6 +61,8 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     SDL_Texture* back = texture(background, Width, Height);
     SDL_Texture* front = texture(picture, side, side);
     SDL_SetTextureBlendMode(front, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(front, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(front, mod.a);
     SDL_RenderCopy(renderer, back, nullptr, nullptr);
     if (at.clipped) {
         SDL_Rect clip{20, 10, 100, 50};
@@ -77,34 +80,56 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     return out;
 }
 
-TEST(SoftwareBlit, BlendedPicturesMatchSdlsOwnBlitToTheBit) {
+// The engine drawing the same as a sprite of that colour and opacity, on its own surface.
+std::vector<std::uint8_t> drawnByEngine(const std::vector<std::uint8_t>& background,
+                                        const std::vector<std::uint8_t>& picture, int side, Placement at,
+                                        Color4 mod) {
+    auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+    // Point for pixel, whatever layout an earlier test left: only the blending is under test.
+    renderer->setPixelsPerPoint(1);
+    engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
+    engine::Texture* front = engine::Texture::createFromPixels(side, side, picture);
+    renderer->beginFrame();
+    std::vector<Vertex> whole = rectangle(0, 0, Width, Height, {255, 255, 255, 255});
+    renderer->drawTriangles(back, whole.data(), 6);
+    if (at.clipped) {
+        renderer->pushClip(engine::Rect(20, 10, 100, 50));
+    }
+    std::vector<Vertex> quad = rectangle(at.x, at.y, static_cast<float>(side), static_cast<float>(side), mod);
+    renderer->drawTriangles(front, quad.data(), 6);
+    if (at.clipped) {
+        renderer->popClip();
+    }
+    renderer->endFrame();
+    std::vector<std::uint8_t> out = renderer->readPixels();
+    engine::AutoreleasePool::shared().drain();
+    return out;
+}
+
+TEST(SoftwareBlit, BlendedPicturesPlainTintedAndFadedMatchSdlsOwnBlitToTheBit) {
     constexpr int Side = 64;
     std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
-    std::vector<std::uint8_t> picture = randomPixels(Side, Side, 2, false);
+    // Every alpha, and wholly opaque as a tinted button is.
+    const std::vector<std::uint8_t> pictures[] = {randomPixels(Side, Side, 2, false),
+                                                  randomPixels(Side, Side, 3, true)};
+    // Untouched; faded from nearly gone to nearly whole; tinted to black, to odd values and one channel off
+    // white; and both at once, as glows fade and warnings tint.
+    const Color4 mods[] = {{255, 255, 255, 255}, {255, 255, 255, 0},   {255, 255, 255, 1},
+                           {255, 255, 255, 4},   {255, 255, 255, 128}, {255, 255, 255, 254},
+                           {0, 0, 0, 255},       {218, 15, 0, 255},    {255, 255, 254, 255},
+                           {218, 15, 0, 9},      {17, 99, 201, 77},    {1, 255, 127, 254}};
     // Inside, past every edge, between pixels, and cut by a clip.
     const Placement placements[] = {
         {30, 20, false}, {-13.5f, -7.25f, false}, {170.75f, 60.5f, false}, {0.5f, 40, true}, {90, -20, true}};
-    for (const Placement& at : placements) {
-        auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
-        // Point for pixel, whatever layout an earlier test left: only the blending is under test.
-        renderer->setPixelsPerPoint(1);
-        engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
-        engine::Texture* front = engine::Texture::createFromPixels(Side, Side, picture);
-        renderer->beginFrame();
-        std::vector<Vertex> whole = rectangle(0, 0, Width, Height, {255, 255, 255, 255});
-        renderer->drawTriangles(back, whole.data(), 6);
-        if (at.clipped) {
-            renderer->pushClip(engine::Rect(20, 10, 100, 50));
+    for (const std::vector<std::uint8_t>& picture : pictures) {
+        for (Color4 mod : mods) {
+            for (const Placement& at : placements) {
+                EXPECT_EQ(drawnByEngine(background, picture, Side, at, mod),
+                          drawnBySdl(background, picture, Side, at, mod))
+                    << "mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << "," << int(mod.a)
+                    << " at " << at.x << ", " << at.y << (picture == pictures[1] ? ", opaque" : "");
+            }
         }
-        std::vector<Vertex> quad = rectangle(at.x, at.y, Side, Side, {255, 255, 255, 255});
-        renderer->drawTriangles(front, quad.data(), 6);
-        if (at.clipped) {
-            renderer->popClip();
-        }
-        renderer->endFrame();
-        EXPECT_EQ(renderer->readPixels(), drawnBySdl(background, picture, Side, at))
-            << "at " << at.x << ", " << at.y;
-        engine::AutoreleasePool::shared().drain();
     }
 }
 
