@@ -60,6 +60,8 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     };
     SDL_Texture* back = texture(background, Width, Height);
     SDL_Texture* front = texture(picture, side, side);
+    // Blended as the engine blends every picture that is not wholly opaque.
+    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(front, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(front, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(front, mod.a);
@@ -87,6 +89,8 @@ std::vector<std::uint8_t> drawnByEngine(const std::vector<std::uint8_t>& backgro
     auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
     // Point for pixel, whatever layout an earlier test left: only the blending is under test.
     renderer->setPixelsPerPoint(1);
+    // Cleared as SDL's new surface is, for backgrounds that let it show.
+    renderer->setClearColor({0, 0, 0, 0});
     engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
     engine::Texture* front = engine::Texture::createFromPixels(side, side, picture);
     renderer->beginFrame();
@@ -108,10 +112,16 @@ std::vector<std::uint8_t> drawnByEngine(const std::vector<std::uint8_t>& backgro
 
 TEST(SoftwareBlit, BlendedPicturesPlainTintedAndFadedMatchSdlsOwnBlitToTheBit) {
     constexpr int Side = 64;
-    std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
-    // Every alpha, and wholly opaque as a tinted button is.
-    const std::vector<std::uint8_t> pictures[] = {randomPixels(Side, Side, 2, false),
-                                                  randomPixels(Side, Side, 3, true)};
+    std::vector<std::uint8_t> opaqueBackground = randomPixels(Width, Height, 1, true);
+    std::vector<std::uint8_t> everyAlpha = randomPixels(Side, Side, 2, false);
+    struct Layers {
+        const std::vector<std::uint8_t> background, picture;
+        const char* name;
+    };
+    const Layers layers[] = {
+        {opaqueBackground, everyAlpha, "every alpha over an opaque background"},
+        {opaqueBackground, randomPixels(Side, Side, 3, true), "opaque, as a tinted button is"},
+        {randomPixels(Width, Height, 4, false), everyAlpha, "over every alpha, as in a render texture"}};
     // Untouched; faded from nearly gone to nearly whole; tinted to black, to odd values and one channel off
     // white; and both at once, as glows fade and warnings tint.
     const Color4 mods[] = {{255, 255, 255, 255}, {255, 255, 255, 0},   {255, 255, 255, 1},
@@ -121,13 +131,13 @@ TEST(SoftwareBlit, BlendedPicturesPlainTintedAndFadedMatchSdlsOwnBlitToTheBit) {
     // Inside, past every edge, between pixels, and cut by a clip.
     const Placement placements[] = {
         {30, 20, false}, {-13.5f, -7.25f, false}, {170.75f, 60.5f, false}, {0.5f, 40, true}, {90, -20, true}};
-    for (const std::vector<std::uint8_t>& picture : pictures) {
+    for (const Layers& layer : layers) {
         for (Color4 mod : mods) {
             for (const Placement& at : placements) {
-                EXPECT_EQ(drawnByEngine(background, picture, Side, at, mod),
-                          drawnBySdl(background, picture, Side, at, mod))
-                    << "mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << "," << int(mod.a)
-                    << " at " << at.x << ", " << at.y << (picture == pictures[1] ? ", opaque" : "");
+                EXPECT_EQ(drawnByEngine(layer.background, layer.picture, Side, at, mod),
+                          drawnBySdl(layer.background, layer.picture, Side, at, mod))
+                    << layer.name << ", mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << ","
+                    << int(mod.a) << " at " << at.x << ", " << at.y;
             }
         }
     }

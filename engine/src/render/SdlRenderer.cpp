@@ -8,6 +8,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "render/AlphaBlend.h"
+#include "render/ModulatedBlend.h"
 #include "render/PngFile.h"
 #include "render/ShadeFill.h"
 #include "render/TextureUploads.h"
@@ -196,7 +197,8 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     if (quad.color.a == 0) {
         return; // blending at alpha 0 changes nothing
     }
-    if (!opaque && flip == 0 && blendOffscreen(copy, source, target, quad.color)) {
+    bool tinted = quad.color.r != 255 || quad.color.g != 255 || quad.color.b != 255;
+    if ((!opaque || tinted) && flip == 0 && blendOffscreen(copy, source, target, quad.color)) {
         ++blitCalls_;
         return;
     }
@@ -229,12 +231,12 @@ SDL_Rect SdlRenderer::blitClip() const {
     return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
 }
 
-// An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
-// at a time; here four at once, to the same bits. The destination is placed and clipped as SDL does it
-// (corners truncated to whole pixels, then cut to the clip).
+// An unscaled, unturned picture blended onto our own surface, tinted and faded or not: SDL's blit does the
+// same one pixel at a time; here four at once, to the same bits (a tinted opaque one too, which SDL copies
+// unblended to the same result). The destination is placed and clipped as SDL does it (corners truncated
+// to whole pixels, then cut to the clip).
 bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color) {
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        !(color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255)) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
     SDL_Rect place{static_cast<int>(target.x), static_cast<int>(target.y), static_cast<int>(target.w),
@@ -252,6 +254,8 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
     }
     SDL_RenderFlush(renderer_);
     SDL_Rect clip = blitClip();
+    // SDL rounds an untouched blend differently from a tinted or faded one.
+    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     int cutLeft = std::max(0, clip.x - place.x);
     int cutTop = std::max(0, clip.y - place.y);
     int width = std::min(place.x + source.w, clip.x + clip.w) - (place.x + cutLeft);
@@ -265,7 +269,11 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
                                                     static_cast<std::ptrdiff_t>(place.y + cutTop + row) *
                                                         surface_->pitch) +
                    place.x + cutLeft;
-        AlphaBlend::blendRow(from, to, width);
+        if (plain) {
+            AlphaBlend::blendRow(from, to, width);
+        } else {
+            ModulatedBlend::blendRow(from, to, width, color);
+        }
     }
     SDL_UnlockTexture(copy);
     return true;
