@@ -11,6 +11,7 @@
 #include "render/ModulatedBlend.h"
 #include "render/PngFile.h"
 #include "render/ShadeFill.h"
+#include "render/StretchBlend.h"
 #include "render/TextureUploads.h"
 
 #include <SDL2/SDL.h>
@@ -231,10 +232,10 @@ SDL_Rect SdlRenderer::blitClip() const {
     return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
 }
 
-// An unscaled, unturned picture blended onto our own surface, tinted and faded or not: SDL's blit does the
-// same one pixel at a time; here four at once, to the same bits (a tinted opaque one too, which SDL copies
-// unblended to the same result). The destination is placed and clipped as SDL does it (corners truncated
-// to whole pixels, then cut to the clip).
+// An unturned picture blended onto our own surface, tinted and faded or not, scaled or not: SDL's blit does
+// the same one pixel at a time; here four at once, to the same bits (a tinted opaque one too, which SDL
+// copies unblended to the same result). The destination is placed and clipped as SDL does it (corners
+// truncated to whole pixels, then cut to the clip).
 bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color) {
     if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
@@ -243,8 +244,10 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
                    static_cast<int>(target.h)};
     int textureWidth = 0, textureHeight = 0;
     SDL_QueryTexture(copy, nullptr, nullptr, &textureWidth, &textureHeight);
-    if (place.w != source.w || place.h != source.h || source.x < 0 || source.y < 0 ||
-        source.x + source.w > textureWidth || source.y + source.h > textureHeight) {
+    bool scaled = place.w != source.w || place.h != source.h;
+    LinearStretch::Picture picture{nullptr, 0, textureWidth, textureHeight};
+    if (place.w <= 0 || place.h <= 0 || (scaled && !StretchBlend::canStretch(picture)) || source.x < 0 ||
+        source.y < 0 || source.x + source.w > textureWidth || source.y + source.h > textureHeight) {
         return false;
     }
     void* locked = nullptr;
@@ -254,6 +257,16 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
     }
     SDL_RenderFlush(renderer_);
     SDL_Rect clip = blitClip();
+    if (scaled) {
+        picture.pixels = static_cast<const std::uint32_t*>(locked);
+        picture.pitch = pitch / 4;
+        StretchBlend::blend(
+            picture, source, place, clip,
+            {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h},
+            color);
+        SDL_UnlockTexture(copy);
+        return true;
+    }
     // SDL rounds an untouched blend differently from a tinted or faded one.
     bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     int cutLeft = std::max(0, clip.x - place.x);
