@@ -56,25 +56,40 @@ std::uint32_t weigh(std::uint32_t topLeft, std::uint32_t topRight, std::uint32_t
 }
 
 #ifdef WOBBLIX_X86
-// Two neighbouring pixels as 16-bit lanes paired per channel: blue, blue, green, green, red, red, alpha,
-// alpha.
-__m128i pairs(const std::uint32_t* at) {
-    __m128i wide =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128());
-    return _mm_unpacklo_epi16(wide, _mm_srli_si128(wide, 8));
+// The two rows weighed into one, per channel: (128 - down) * top + down * bottom, at most 32640. Summing
+// these across afterwards gives the very sums of the four products, so the order changes no bit.
+void weighDown(const std::uint32_t* top, const std::uint32_t* bottom, int count, int down,
+               std::int16_t* out) {
+    const __m128i up = _mm_set1_epi16(static_cast<short>(128 - down));
+    const __m128i downWeight = _mm_set1_epi16(static_cast<short>(down));
+    const __m128i zero = _mm_setzero_si128();
+    int n = 0;
+    for (; n + 4 <= count; n += 4) {
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + n));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + n));
+        __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), up),
+                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), downWeight));
+        __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), up),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), downWeight));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n * 4), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n * 4 + 8), high);
+    }
+    for (; n < count; ++n) {
+        for (int channel = 0; channel < 4; ++channel) {
+            int shift = channel * 8;
+            out[n * 4 + channel] = static_cast<std::int16_t>(((top[n] >> shift) & 0xFF) * (128 - down) +
+                                                             ((bottom[n] >> shift) & 0xFF) * down);
+        }
+    }
 }
 
-// One destination pixel's four channel sums as 32-bit lanes, already shifted.
-__m128i weighWide(const std::uint32_t* top, const std::uint32_t* bottom, __m128i across, __m128i up,
-                  __m128i down) {
-    __m128i upper = _mm_madd_epi16(pairs(top), _mm_mullo_epi16(across, up));
-    __m128i lower = _mm_madd_epi16(pairs(bottom), _mm_mullo_epi16(across, down));
-    return _mm_srli_epi32(_mm_add_epi32(upper, lower), 14);
-}
-
-__m128i acrossWeights(int fraction) {
-    return _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(fraction) << 16 |
-                                           static_cast<std::uint32_t>(128 - fraction)));
+// One destination pixel from a pair of weighed-down pixels: four 32-bit channel sums, shifted.
+__m128i weighAcross(const std::int16_t* pair, int across) {
+    __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+    __m128i paired = _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8));
+    __m128i weights = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(across) << 16 |
+                                                      static_cast<std::uint32_t>(128 - across)));
+    return _mm_srli_epi32(_mm_madd_epi16(paired, weights), 14);
 }
 #endif
 
@@ -91,23 +106,24 @@ void LinearStretch::rowPlain(int y, int first, int count, std::uint32_t* out) co
     }
 }
 
-void LinearStretch::row(int y, int first, int count, std::uint32_t* out) const {
+void LinearStretch::row(int y, int first, int count, std::uint32_t* out) {
     int n = 0;
 #ifdef WOBBLIX_X86
-    const Tap& down = rows_[static_cast<std::size_t>(y)];
-    const std::uint32_t* top = picture_.pixels + static_cast<std::ptrdiff_t>(down.index) * picture_.pitch;
-    const std::uint32_t* bottom = top + picture_.pitch;
-    const __m128i up = _mm_set1_epi16(static_cast<short>(128 - down.fraction));
-    const __m128i downWeight = _mm_set1_epi16(static_cast<short>(down.fraction));
-    for (; n + 2 <= count; n += 2) {
-        const Tap& left = columns_[static_cast<std::size_t>(first + n)];
-        const Tap& right = columns_[static_cast<std::size_t>(first + n + 1)];
-        __m128i a =
-            weighWide(top + left.index, bottom + left.index, acrossWeights(left.fraction), up, downWeight);
-        __m128i b =
-            weighWide(top + right.index, bottom + right.index, acrossWeights(right.fraction), up, downWeight);
-        __m128i packed = _mm_packs_epi32(a, b);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(packed, packed));
+    if (count >= 2) {
+        const Tap& down = rows_[static_cast<std::size_t>(y)];
+        const std::uint32_t* top = picture_.pixels + static_cast<std::ptrdiff_t>(down.index) * picture_.pitch;
+        int left = columns_[static_cast<std::size_t>(first)].index;
+        int span = columns_[static_cast<std::size_t>(first + count - 1)].index + 2 - left;
+        weighed_.resize(static_cast<std::size_t>(span) * 4);
+        weighDown(top + left, top + picture_.pitch + left, span, down.fraction, weighed_.data());
+        for (; n + 2 <= count; n += 2) {
+            const Tap& a = columns_[static_cast<std::size_t>(first + n)];
+            const Tap& b = columns_[static_cast<std::size_t>(first + n + 1)];
+            __m128i packed = _mm_packs_epi32(
+                weighAcross(&weighed_[static_cast<std::size_t>(a.index - left) * 4], a.fraction),
+                weighAcross(&weighed_[static_cast<std::size_t>(b.index - left) * 4], b.fraction));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(packed, packed));
+        }
     }
 #endif
     rowPlain(y, first + n, count - n, out + n);

@@ -25,7 +25,7 @@ public:
     LinearStretch(const Picture& picture, SDL_Rect from, int width, int height);
 
     // count pixels of destination row y from column first on.
-    void row(int y, int first, int count, std::uint32_t* out) const;
+    void row(int y, int first, int count, std::uint32_t* out);
     // The same one pixel at a time: the reference the fast path is held to.
     void rowPlain(int y, int first, int count, std::uint32_t* out) const;
 
@@ -40,6 +40,7 @@ private:
     Picture picture_;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    std::vector<std::int16_t> weighed_; // the row's two source rows weighed into one, four lanes a pixel
 };
 
 } // namespace engine
