@@ -1,5 +1,6 @@
-// The software renderer's own loops for blended pictures and the dialog shade give the very bits the slow
-// paths gave: SDL's own blit for pictures, the shade's rounding formula for fills.
+// The software renderer's own loops for blended pictures (plain, tinted or faded, scaled or not) and the
+// dialog shade give the very bits the slow paths gave: SDL's own blit for pictures, the shade's rounding
+// formula for fills.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -30,21 +31,36 @@ std::vector<std::uint8_t> randomPixels(int width, int height, unsigned seed, boo
     return rgba;
 }
 
-// The two triangles of an upright rectangle, whole texture, one colour.
-std::vector<Vertex> rectangle(float x, float y, float w, float h, Color4 color) {
-    Vertex a{x, y, color, 0, 0}, b{x + w, y, color, 1, 0}, c{x + w, y + h, color, 1, 1},
-        d{x, y + h, color, 0, 1};
+// The two triangles of an upright rectangle in one colour, showing the texture between two corners.
+std::vector<Vertex> rectangle(float x, float y, float w, float h, Color4 color, float u0 = 0, float v0 = 0,
+                              float u1 = 1, float v1 = 1) {
+    Vertex a{x, y, color, u0, v0}, b{x + w, y, color, u1, v0}, c{x + w, y + h, color, u1, v1},
+        d{x, y + h, color, u0, v1};
     return {a, b, c, a, c, d};
 }
 
+// Where the picture goes: its corner, its size (the picture's own when 0) and the part of it shown (all of it
+// when empty), cut by a clip or not.
 struct Placement {
     float x, y;
     bool clipped;
+    float w = 0, h = 0;
+    SDL_Rect part = {0, 0, 0, 0};
 };
+
+SDL_Rect shownPart(const Placement& at, int side) {
+    return at.part.w > 0 ? at.part : SDL_Rect{0, 0, side, side};
+}
+
+SDL_FRect target(const Placement& at, int side) {
+    return {at.x, at.y, at.w > 0 ? at.w : static_cast<float>(side),
+            at.h > 0 ? at.h : static_cast<float>(side)};
+}
 
 // SDL's software renderer drawing the same background and picture, through its own blits.
 std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background,
-                                     const std::vector<std::uint8_t>& picture, int side, Placement at) {
+                                     const std::vector<std::uint8_t>& picture, int side, Placement at,
+                                     Color4 mod) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     // In the surface's own layout, as the engine uploads pictures, so that SDL blits them without conversion.
@@ -59,14 +75,21 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     };
     SDL_Texture* back = texture(background, Width, Height);
     SDL_Texture* front = texture(picture, side, side);
+    // Blended as the engine blends every picture that is not wholly opaque.
+    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_BLEND);
     SDL_SetTextureBlendMode(front, SDL_BLENDMODE_BLEND);
+    // Filtered as the engine asks for every picture.
+    SDL_SetTextureScaleMode(front, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(front, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(front, mod.a);
     SDL_RenderCopy(renderer, back, nullptr, nullptr);
     if (at.clipped) {
         SDL_Rect clip{20, 10, 100, 50};
         SDL_RenderSetClipRect(renderer, &clip);
     }
-    SDL_FRect target{at.x, at.y, static_cast<float>(side), static_cast<float>(side)};
-    SDL_RenderCopyF(renderer, front, nullptr, &target);
+    SDL_Rect part = shownPart(at, side);
+    SDL_FRect to = target(at, side);
+    SDL_RenderCopyF(renderer, front, &part, &to);
     SDL_RenderSetClipRect(renderer, nullptr);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(Width) * Height * 4);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), Width * 4);
@@ -77,34 +100,96 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     return out;
 }
 
-TEST(SoftwareBlit, BlendedPicturesMatchSdlsOwnBlitToTheBit) {
+// The engine drawing the same as a sprite of that colour and opacity, on its own surface.
+std::vector<std::uint8_t> drawnByEngine(const std::vector<std::uint8_t>& background,
+                                        const std::vector<std::uint8_t>& picture, int side, Placement at,
+                                        Color4 mod) {
+    auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+    // Point for pixel, whatever layout an earlier test left: only the blending is under test.
+    renderer->setPixelsPerPoint(1);
+    // Cleared as SDL's new surface is, for backgrounds that let it show.
+    renderer->setClearColor({0, 0, 0, 0});
+    engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
+    engine::Texture* front = engine::Texture::createFromPixels(side, side, picture);
+    renderer->beginFrame();
+    std::vector<Vertex> whole = rectangle(0, 0, Width, Height, {255, 255, 255, 255});
+    renderer->drawTriangles(back, whole.data(), 6);
+    if (at.clipped) {
+        renderer->pushClip(engine::Rect(20, 10, 100, 50));
+    }
+    SDL_Rect part = shownPart(at, side);
+    SDL_FRect to = target(at, side);
+    auto share = [side](int pixels) { return static_cast<float>(pixels) / static_cast<float>(side); };
+    std::vector<Vertex> quad = rectangle(to.x, to.y, to.w, to.h, mod, share(part.x), share(part.y),
+                                         share(part.x + part.w), share(part.y + part.h));
+    renderer->drawTriangles(front, quad.data(), 6);
+    if (at.clipped) {
+        renderer->popClip();
+    }
+    renderer->endFrame();
+    std::vector<std::uint8_t> out = renderer->readPixels();
+    engine::AutoreleasePool::shared().drain();
+    return out;
+}
+
+TEST(SoftwareBlit, BlendedPicturesPlainTintedAndFadedMatchSdlsOwnBlitToTheBit) {
     constexpr int Side = 64;
-    std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
-    std::vector<std::uint8_t> picture = randomPixels(Side, Side, 2, false);
+    std::vector<std::uint8_t> opaqueBackground = randomPixels(Width, Height, 1, true);
+    std::vector<std::uint8_t> everyAlpha = randomPixels(Side, Side, 2, false);
+    struct Layers {
+        const std::vector<std::uint8_t> background, picture;
+        const char* name;
+    };
+    const Layers layers[] = {
+        {opaqueBackground, everyAlpha, "every alpha over an opaque background"},
+        {opaqueBackground, randomPixels(Side, Side, 3, true), "opaque, as a tinted button is"},
+        {randomPixels(Width, Height, 4, false), everyAlpha, "over every alpha, as in a render texture"}};
+    // Untouched; faded from nearly gone to nearly whole; tinted to black, to odd values and one channel off
+    // white; and both at once, as glows fade and warnings tint.
+    const Color4 mods[] = {{255, 255, 255, 255}, {255, 255, 255, 0},   {255, 255, 255, 1},
+                           {255, 255, 255, 4},   {255, 255, 255, 128}, {255, 255, 255, 254},
+                           {0, 0, 0, 255},       {218, 15, 0, 255},    {255, 255, 254, 255},
+                           {218, 15, 0, 9},      {17, 99, 201, 77},    {1, 255, 127, 254}};
     // Inside, past every edge, between pixels, and cut by a clip.
     const Placement placements[] = {
         {30, 20, false}, {-13.5f, -7.25f, false}, {170.75f, 60.5f, false}, {0.5f, 40, true}, {90, -20, true}};
-    for (const Placement& at : placements) {
-        auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
-        // Point for pixel, whatever layout an earlier test left: only the blending is under test.
-        renderer->setPixelsPerPoint(1);
-        engine::Texture* back = engine::Texture::createFromPixels(Width, Height, background);
-        engine::Texture* front = engine::Texture::createFromPixels(Side, Side, picture);
-        renderer->beginFrame();
-        std::vector<Vertex> whole = rectangle(0, 0, Width, Height, {255, 255, 255, 255});
-        renderer->drawTriangles(back, whole.data(), 6);
-        if (at.clipped) {
-            renderer->pushClip(engine::Rect(20, 10, 100, 50));
+    for (const Layers& layer : layers) {
+        for (Color4 mod : mods) {
+            for (const Placement& at : placements) {
+                EXPECT_EQ(drawnByEngine(layer.background, layer.picture, Side, at, mod),
+                          drawnBySdl(layer.background, layer.picture, Side, at, mod))
+                    << layer.name << ", mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << ","
+                    << int(mod.a) << " at " << at.x << ", " << at.y;
+            }
         }
-        std::vector<Vertex> quad = rectangle(at.x, at.y, Side, Side, {255, 255, 255, 255});
-        renderer->drawTriangles(front, quad.data(), 6);
-        if (at.clipped) {
-            renderer->popClip();
+    }
+}
+
+TEST(SoftwareBlit, ScaledPicturesMatchSdlsLinearStretchToTheBit) {
+    constexpr int Side = 64;
+    std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
+    const std::vector<std::uint8_t> pictures[] = {randomPixels(Side, Side, 2, false),
+                                                  randomPixels(Side, Side, 3, true)};
+    const Color4 mods[] = {{255, 255, 255, 255}, {255, 255, 255, 9}, {218, 15, 0, 255}, {17, 99, 201, 77}};
+    // Grown and shrunk between pixels; past every edge; cut by the clip within the surface (where SDL
+    // stretches only the part under the clip, its edges rounded: the last case's width under the clip is a
+    // tie) and past it; and a part of a sheet, whose clipped neighbours SDL reads too.
+    const Placement placements[] = {
+        {30.5f, 12.25f, false, 101.7f, 70.4f},    {40, 20, false, 37.3f, 29.9f},
+        {-20.5f, -15.75f, false, 90, 80},         {150.2f, 50.6f, false, 80, 60},
+        {10.5f, 5.5f, true, 150.3f, 80.2f},       {-30, 30, true, 120, 90},
+        {60, 30, false, 99, 55, {10, 7, 33, 41}}, {25.5f, 8, true, 77.7f, 60.3f, {10, 7, 33, 41}},
+        {11, 30, true, 18, 20, {0, 0, 7, 9}}};
+    for (const std::vector<std::uint8_t>& picture : pictures) {
+        for (Color4 mod : mods) {
+            for (const Placement& at : placements) {
+                EXPECT_EQ(drawnByEngine(background, picture, Side, at, mod),
+                          drawnBySdl(background, picture, Side, at, mod))
+                    << (picture == pictures[0] ? "every alpha" : "opaque") << ", mod " << int(mod.r) << ","
+                    << int(mod.g) << "," << int(mod.b) << "," << int(mod.a) << " at " << at.x << ", " << at.y
+                    << " size " << at.w << " x " << at.h;
+            }
         }
-        renderer->endFrame();
-        EXPECT_EQ(renderer->readPixels(), drawnBySdl(background, picture, Side, at))
-            << "at " << at.x << ", " << at.y;
-        engine::AutoreleasePool::shared().drain();
     }
 }
 

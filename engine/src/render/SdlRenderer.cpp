@@ -9,8 +9,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "render/AlphaBlend.h"
+#include "render/ModulatedBlend.h"
 #include "render/PngFile.h"
 #include "render/ShadeFill.h"
+#include "render/StretchBlend.h"
 #include "render/TextureUploads.h"
 
 #include <SDL2/SDL.h>
@@ -188,8 +190,13 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     if (quad.color.a == 0) {
         return; // blending at alpha 0 changes nothing
     }
-    if (ownLoopDraws(*texture, quad, source) &&
-        blendOffscreen(copy, source, target, opaque, quad.flipX, quad.flipY)) {
+    bool plain = isPlain(quad.color);
+    bool unscaled = ownLoopDraws(*texture, quad, source);
+    // Plain opaque pictures SDL stretches without blending; those stay with it.
+    bool stretched = !unscaled && !quad.flipX && !quad.flipY && !(opaque && plain);
+    if ((unscaled &&
+         blendOffscreen(copy, source, target, quad.color, opaque && plain, quad.flipX, quad.flipY)) ||
+        (stretched && stretchOffscreen(copy, source, target, quad.color))) {
         ++blitCalls_;
         return;
     }
@@ -255,12 +262,14 @@ SDL_Rect SdlRenderer::placeOf(const SDL_FRect& target) {
                     static_cast<int>(target.h)};
 }
 
-// Whether blendOffscreen draws the quad: only our own surface, and pictures it need not scale, turn or
-// tint (mirrored ones it can).
+bool SdlRenderer::isPlain(Color4 color) {
+    return color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+}
+
+// Whether blendOffscreen draws the quad: only on our own surface, and pictures it need not scale or turn
+// (tinted, faded or mirrored ones it can). Such a drawing gives the same pixels whatever clip cuts it.
 bool SdlRenderer::ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const {
-    const Color4& color = quad.color;
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        !(color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255)) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
     SDL_Rect place = placeOf(targetOf(quad));
@@ -268,12 +277,44 @@ bool SdlRenderer::ownLoopDraws(const Texture& texture, const UprightQuad& quad, 
            source.x + source.w <= texture.width() && source.y + source.h <= texture.height();
 }
 
-// An untinted, unscaled, unturned picture blended onto our own surface: SDL's blit does the same one pixel
-// at a time; here four at once, to the same bits, and an opaque one row by row as plain copies; mirrored
-// too. The destination is placed and clipped as SDL does it (corners truncated to whole pixels, then cut to
-// the clip).
-bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque,
-                                 bool flipX, bool flipY) {
+// A stretched upright picture blended onto our own surface, tinted and faded or not, with the software
+// renderer's own filter and clipping, to the bit (StretchBlend).
+bool SdlRenderer::stretchOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target,
+                                   Color4 color) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    SDL_Rect place = placeOf(target);
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &textureWidth, &textureHeight);
+    LinearStretch::Picture picture{nullptr, 0, textureWidth, textureHeight};
+    if (place.w <= 0 || place.h <= 0 || !StretchBlend::canStretch(picture) || source.x < 0 || source.y < 0 ||
+        source.x + source.w > textureWidth || source.y + source.h > textureHeight) {
+        return false;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    settlePendingClear();
+    picture.pixels = static_cast<const std::uint32_t*>(locked);
+    picture.pitch = pitch / 4;
+    StretchBlend::blend(
+        picture, source, place, blitClip(),
+        {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h},
+        color);
+    SDL_UnlockTexture(copy);
+    return true;
+}
+
+// An unscaled, unturned picture blended onto our own surface, tinted and faded or not: SDL's blit does the
+// same one pixel at a time; here four at once, to the same bits (a tinted opaque one too, which SDL copies
+// unblended to the same result), and a plain opaque one row by row as plain copies; mirrored too. The
+// destination is placed and clipped as SDL does it (corners truncated to whole pixels, then cut to the clip).
+bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color,
+                                 bool copyOnly, bool flipX, bool flipY) {
     SDL_Rect place = placeOf(target);
     void* locked = nullptr;
     int pitch = 0;
@@ -282,12 +323,14 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
     }
     SDL_RenderFlush(renderer_);
     SDL_Rect clip = blitClip();
+    // SDL rounds an untouched blend differently from a tinted or faded one.
+    bool plain = isPlain(color);
     int cutLeft = std::max(0, clip.x - place.x);
     int cutTop = std::max(0, clip.y - place.y);
     int width = std::min(place.x + source.w, clip.x + clip.w) - (place.x + cutLeft);
     int height = std::min(place.y + source.h, clip.y + clip.h) - (place.y + cutTop);
     width = std::max(0, width);
-    if (!opaque) {
+    if (!copyOnly) {
         settlePendingClear();
     }
     // Mirrored, a destination row reads its source row backwards (from a copy turned round), and the rows
@@ -308,14 +351,16 @@ bool SdlRenderer::blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_F
                                                     static_cast<std::ptrdiff_t>(place.y + cutTop + row) *
                                                         surface_->pitch) +
                    place.x + cutLeft;
-        if (opaque) {
+        if (copyOnly) {
             std::memcpy(to, from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-        } else {
+        } else if (plain) {
             AlphaBlend::blendRow(from, to, width);
+        } else {
+            ModulatedBlend::blendRow(from, to, width, color);
         }
     }
     SDL_UnlockTexture(copy);
-    if (opaque) {
+    if (copyOnly) {
         pendingClear_.covered({place.x + cutLeft, place.y + cutTop, width, height});
         if (pendingClear_.tooManyPieces()) {
             settlePendingClear();

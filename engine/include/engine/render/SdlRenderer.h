@@ -87,8 +87,10 @@ private:
     static SDL_Rect sourceRect(const Texture& texture, const UprightQuad& quad);
     static SDL_Rect placeOf(const SDL_FRect& target);
     bool ownLoopDraws(const Texture& texture, const UprightQuad& quad, SDL_Rect source) const;
-    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, bool opaque, bool flipX,
-                        bool flipY);
+    static bool isPlain(Color4 color);
+    bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color,
+                        bool copyOnly, bool flipX, bool flipY);
+    bool stretchOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color);
     bool changedPixels(std::vector<PixelRect>& out) const;
     void drawRecordingIn(const std::vector<PixelRect>& areas);
     bool drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL2/SDL_rect.h>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// A rectangle of ARGB8888 pixels stretched to another size with the software renderer's own linear filter,
+// so that the result matches its stretch to the bit. Each destination pixel's centre maps into the source in
+// 16.16 fixed point: step = (source size << 16) / destination size, position = n * step + (step + 1) / 2 -
+// 0.5, clamped to the first and last pixel; its fraction keeps 7 bits, and the four neighbours are weighed
+// per channel by their products of (128 - fraction) and fraction, the sum shifted right by 14. Rows come out
+// one at a time, vectorised on x86-64.
+class LinearStretch {
+public:
+    // The picture sampled: its pixels (pitch in pixels) and size, at least 2 × 2.
+    struct Picture {
+        const std::uint32_t* pixels;
+        int pitch;
+        int width;
+        int height;
+    };
+
+    LinearStretch(const Picture& picture, SDL_Rect from, int width, int height);
+
+    // count pixels of destination row y from column first on.
+    void row(int y, int first, int count, std::uint32_t* out);
+    // The same one pixel at a time: the reference the fast path is held to.
+    void rowPlain(int y, int first, int count, std::uint32_t* out) const;
+
+private:
+    struct Tap {
+        int index;    // pixel of the picture whose right or lower neighbour is weighed in too
+        int fraction; // the neighbour's weight out of 128
+    };
+
+    static std::vector<Tap> taps(int start, int sourceSize, int size, int limit);
+
+    Picture picture_;
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+    std::vector<std::int16_t> weighed_; // the row's two source rows weighed into one, four lanes a pixel
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "render/ModulatedBlend.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define WOBBLIX_X86 1
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// x / 255 rounded down, exact for every x below 65536.
+constexpr std::uint32_t divideBy255(std::uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d, Color4 mod) {
+    std::uint32_t alpha = divideBy255((s >> 24) * mod.a);
+    std::uint32_t keep = 255 - alpha;
+    const std::uint32_t tints[3] = {mod.b, mod.g, mod.r};
+    std::uint32_t out = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        int shift = channel * 8;
+        std::uint32_t tinted = divideBy255(((s >> shift) & 0xFF) * tints[channel]);
+        out |= (divideBy255(tinted * alpha) + divideBy255(((d >> shift) & 0xFF) * keep)) << shift;
+    }
+    return out | (alpha + divideBy255((d >> 24) * keep)) << 24;
+}
+
+#ifdef WOBBLIX_X86
+__m128i divideBy255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes (blue, green, red, alpha each); mod holds the tint and fade in the
+// same order.
+__m128i blendWide(__m128i source, __m128i destination, __m128i mod) {
+    __m128i tinted = divideBy255(_mm_mullo_epi16(source, mod));
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+    // The colour lanes are multiplied by the faded alpha, the alpha lane by 255, which keeps it.
+    __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    __m128i sourceFactor =
+        _mm_or_si128(_mm_andnot_si128(alphaLane, alpha), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+    __m128i s = divideBy255(_mm_mullo_epi16(tinted, sourceFactor));
+    __m128i d = divideBy255(_mm_mullo_epi16(destination, _mm_xor_si128(alpha, _mm_set1_epi16(255))));
+    return _mm_add_epi16(s, d);
+}
+
+// Wholly clear pixels leave the destination as it is: four of them at once skip the arithmetic.
+void blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int count, Color4 mod, int& x) {
+    const __m128i mods = _mm_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m128i*>(destination + x);
+        __m128i d = _mm_loadu_si128(at);
+        __m128i low = blendWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mods);
+        __m128i high = blendWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mods);
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+}
+#endif
+
+} // namespace
+
+void ModulatedBlend::blendRowPlain(const std::uint32_t* source, std::uint32_t* destination, int count,
+                                   Color4 mod) {
+    for (int x = 0; x < count; ++x) {
+        if (source[x] >> 24 != 0) {
+            destination[x] = blendPixel(source[x], destination[x], mod);
+        }
+    }
+}
+
+void ModulatedBlend::blendRow(const std::uint32_t* source, std::uint32_t* destination, int count,
+                              Color4 mod) {
+    int x = 0;
+#ifdef WOBBLIX_X86
+    blendRowSse2(source, destination, count, mod, x);
+#endif
+    blendRowPlain(source + x, destination + x, count - x, mod);
+}
+
+} // namespace engine
