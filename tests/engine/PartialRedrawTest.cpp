@@ -1,6 +1,7 @@
 // Off-screen, a frame that differs from the last one in a few drawings is drawn again only around them, and
 // the clear colour only goes where no opaque picture is copied first. Whatever a run of frames did, the
 // surface must then hold exactly what drawing its last frame on a fresh surface gives.
+#include "RandomPixels.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/PendingClear.h"
 #include "engine/render/RedrawAreas.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,17 +25,7 @@ constexpr int Width = 240;
 constexpr int Height = 160;
 constexpr Color4 Plain{255, 255, 255, 255};
 
-std::vector<std::uint8_t> randomPixels(int width, int height, unsigned seed, bool opaque) {
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        for (int c = 0; c < 3; ++c) {
-            rgba[i + c] = static_cast<std::uint8_t>(random());
-        }
-        rgba[i + 3] = opaque ? 255 : static_cast<std::uint8_t>(i / 4 % 256);
-    }
-    return rgba;
-}
+using rendertest::randomPixels;
 
 // An upright rectangle showing the whole texture, or turned about its centre.
 std::vector<Vertex> quad(float x, float y, float w, float h, Color4 color = Plain, float degrees = 0) {

@@ -1,13 +1,14 @@
 // The software renderer's own loops for blended pictures (plain, tinted or faded, scaled or not) and the
 // dialog shade give the very bits the slow paths gave: SDL's own blit for pictures, the shade's rounding
 // formula for fills.
+#include "RandomPixels.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,18 +19,7 @@ using engine::Vertex;
 constexpr int Width = 203;
 constexpr int Height = 97;
 
-// Every alpha from 0 to 255 in every row, over colours from a fixed seed.
-std::vector<std::uint8_t> randomPixels(int width, int height, unsigned seed, bool opaque) {
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = static_cast<std::uint8_t>(random());
-        rgba[i + 1] = static_cast<std::uint8_t>(random());
-        rgba[i + 2] = static_cast<std::uint8_t>(random());
-        rgba[i + 3] = opaque ? 255 : static_cast<std::uint8_t>(i / 4 % 256);
-    }
-    return rgba;
-}
+using rendertest::randomPixels;
 
 // The two triangles of an upright rectangle in one colour, showing the texture between two corners.
 std::vector<Vertex> rectangle(float x, float y, float w, float h, Color4 color, float u0 = 0, float v0 = 0,
@@ -46,6 +36,7 @@ struct Placement {
     bool clipped;
     float w = 0, h = 0;
     SDL_Rect part = {0, 0, 0, 0};
+    int flip = SDL_FLIP_NONE; // mirrored as a flipped sprite (or one turned half a turn) is
 };
 
 SDL_Rect shownPart(const Placement& at, int side) {
@@ -89,7 +80,7 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     }
     SDL_Rect part = shownPart(at, side);
     SDL_FRect to = target(at, side);
-    SDL_RenderCopyF(renderer, front, &part, &to);
+    SDL_RenderCopyExF(renderer, front, &part, &to, 0, nullptr, static_cast<SDL_RendererFlip>(at.flip));
     SDL_RenderSetClipRect(renderer, nullptr);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(Width) * Height * 4);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), Width * 4);
@@ -120,8 +111,14 @@ std::vector<std::uint8_t> drawnByEngine(const std::vector<std::uint8_t>& backgro
     SDL_Rect part = shownPart(at, side);
     SDL_FRect to = target(at, side);
     auto share = [side](int pixels) { return static_cast<float>(pixels) / static_cast<float>(side); };
-    std::vector<Vertex> quad = rectangle(to.x, to.y, to.w, to.h, mod, share(part.x), share(part.y),
-                                         share(part.x + part.w), share(part.y + part.h));
+    float u0 = share(part.x), v0 = share(part.y), u1 = share(part.x + part.w), v1 = share(part.y + part.h);
+    if (at.flip & SDL_FLIP_HORIZONTAL) {
+        std::swap(u0, u1);
+    }
+    if (at.flip & SDL_FLIP_VERTICAL) {
+        std::swap(v0, v1);
+    }
+    std::vector<Vertex> quad = rectangle(to.x, to.y, to.w, to.h, mod, u0, v0, u1, v1);
     renderer->drawTriangles(front, quad.data(), 6);
     if (at.clipped) {
         renderer->popClip();
@@ -188,6 +185,31 @@ TEST(SoftwareBlit, ScaledPicturesMatchSdlsLinearStretchToTheBit) {
                     << (picture == pictures[0] ? "every alpha" : "opaque") << ", mod " << int(mod.r) << ","
                     << int(mod.g) << "," << int(mod.b) << "," << int(mod.a) << " at " << at.x << ", " << at.y
                     << " size " << at.w << " x " << at.h;
+            }
+        }
+    }
+}
+
+TEST(SoftwareBlit, MirroredPicturesMatchSdlsOwnMirroredCopyToTheBit) {
+    constexpr int Side = 64;
+    std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
+    const std::vector<std::uint8_t> pictures[] = {randomPixels(Side, Side, 2, false),
+                                                  randomPixels(Side, Side, 3, true)};
+    const Color4 mods[] = {{255, 255, 255, 255}, {218, 15, 0, 9}};
+    constexpr int Across = SDL_FLIP_HORIZONTAL, Upside = SDL_FLIP_VERTICAL, Both = Across | Upside;
+    // Each way, inside, past the edges and cut by the clip.
+    const Placement placements[] = {
+        {30, 20, false, 0, 0, {}, Across},         {30, 20, false, 0, 0, {}, Upside},
+        {30, 20, false, 0, 0, {}, Both},           {-13.5f, -7.25f, false, 0, 0, {}, Across},
+        {170.75f, 60.5f, false, 0, 0, {}, Upside}, {0.5f, 40, true, 0, 0, {}, Both},
+        {90, -20, true, 0, 0, {}, Across},         {100, 30, true, 0, 0, {}, Upside}};
+    for (const std::vector<std::uint8_t>& picture : pictures) {
+        for (Color4 mod : mods) {
+            for (const Placement& at : placements) {
+                EXPECT_EQ(drawnByEngine(background, picture, Side, at, mod),
+                          drawnBySdl(background, picture, Side, at, mod))
+                    << (picture == pictures[0] ? "every alpha" : "opaque") << ", mod " << int(mod.a)
+                    << ", flip " << at.flip << " at " << at.x << ", " << at.y;
             }
         }
     }
