@@ -1,5 +1,6 @@
 // Pictures read from files: what stays in memory once they are drawn, what a scene change keeps for the
 // entering scene and what it frees, and a picture decoded ahead of its use.
+#include "AudioTestFiles.h"
 #include "PlatformScratchDir.h"
 #include "RenderFixtures.h"
 #include "engine/app/HeadlessDriver.h"
@@ -7,7 +8,9 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL2/SDL_image.h>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +23,45 @@ constexpr std::size_t CopyBytes = Side * Side * 4;
 // Opaque quadrants on the left half, a transparent right half.
 std::vector<std::uint8_t> halfClear() {
     return paint(Side, Side, [](int x, int y) { return x < Side / 2 ? quadrants(x, y, Side, Side) : Clear; });
+}
+
+// No two neighbours alike in places, runs of two and of many in others, some pixels half clear: every way a
+// row can be packed.
+std::vector<std::uint8_t> mixed() {
+    return paint(Side, Side, [](int x, int y) {
+        if (y % 4 == 0) {
+            return Color4{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                          static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(128 + x)};
+        }
+        if (y % 4 == 1) {
+            return (x / 2) % 2 ? Red : Color4{10, 20, 30, 40};
+        }
+        return x < y ? Blue : Clear;
+    });
+}
+
+// The RGBA pixels as the words 0xAARRGGBB that SDL's software surfaces keep.
+std::vector<std::uint32_t> argbWords(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint32_t> words(rgba.size() / 4);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        words[i] =
+            (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    return words;
+}
+
+// Rows written with room to spare after each, as a renderer's copy may have them; the spare is dropped.
+std::vector<std::uint8_t> written(const engine::Texture& texture, engine::PixelOrder order) {
+    constexpr int Spare = 12;
+    int pitch = Side * 4 + Spare;
+    std::vector<std::uint8_t> target(static_cast<std::size_t>(pitch) * Side, 0xAB);
+    texture.writePixels(target.data(), pitch, order);
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < Side; ++y) {
+        rows.insert(rows.end(), target.begin() + y * pitch, target.begin() + y * pitch + Side * 4);
+    }
+    return rows;
 }
 
 void writePng(const std::string& path, std::vector<std::uint8_t> rgba) {
@@ -113,6 +155,67 @@ TEST_F(PictureLifetimeTest, ASceneChangeFreesTheCopiesOfPicturesTheNewSceneDoesN
     EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
     show("picture.png");
     expectProbes(screen(), {{{8, 56}, Red}, {{56, 56}, Black}}, "shown again");
+}
+
+TEST_F(PictureLifetimeTest, APictureDecodedAheadIsHeldPackedAndWritesTheFilesPixelsInEitherOrder) {
+    writePng(dir.path() + "/mixed.png", mixed());
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> rgba;
+        bool ahead;
+    };
+    for (const Case& c : {Case{"picture.png", halfClear(), true}, Case{"mixed.png", mixed(), true},
+                          Case{"picture.png", halfClear(), false}, Case{"mixed.png", mixed(), false}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.ahead ? " decoded ahead" : " decoded on use"));
+        engine::TextureCache::shared().clear();
+        std::size_t before = engine::PictureMemory::bytes();
+        if (c.ahead) {
+            engine::TextureCache::shared().prefetch(c.file);
+        }
+        engine::RefPtr<engine::Texture> texture(engine::TextureCache::shared().get(c.file));
+        ASSERT_TRUE(texture);
+        // Waits for the worker: its opacity is known from then on.
+        texture->isRegionOpaque(0, 0, 1, 1);
+        if (c.ahead && c.rgba == halfClear()) {
+            EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 4);
+        }
+        std::vector<std::uint8_t> argb(c.rgba.size());
+        std::vector<std::uint32_t> words = argbWords(c.rgba);
+        std::memcpy(argb.data(), words.data(), argb.size());
+        EXPECT_EQ(written(*texture, engine::PixelOrder::ArgbWords), argb);
+        EXPECT_EQ(written(*texture, engine::PixelOrder::Rgba), c.rgba);
+    }
+}
+
+TEST_F(PictureLifetimeTest, ASheetDrawnFromItsAheadDecodingLooksTheSameAndKeepsOnlyItsCopy) {
+    writePng(dir.path() + "/mixed.png", mixed());
+    show("mixed.png");
+    Picture onUse = screen();
+    show("");
+    engine::TextureCache::shared().clear();
+    std::size_t before = engine::PictureMemory::bytes();
+    engine::TextureCache::shared().prefetch("mixed.png");
+    show("mixed.png");
+    EXPECT_EQ(screen().rgba(), onUse.rgba());
+    std::size_t held = engine::PictureMemory::bytes() - before;
+    EXPECT_GE(held, CopyBytes);
+    EXPECT_LT(held, CopyBytes + CopyBytes / 8);
+}
+
+TEST_F(PictureLifetimeTest, ABrokenPictureDecodedAheadDrawsTransparentWithOneLogLine) {
+    // The header still gives the size; the image data ends early.
+    std::string path = dir.path() + "/picture.png";
+    std::filesystem::resize_file(path, 60);
+    LogCapture log;
+    engine::TextureCache::shared().prefetch("picture.png");
+    show("picture.png");
+    show("picture.png");
+    expectProbes(screen(), {{{8, 56}, Black}, {{24, 8}, Black}}, "broken");
+    int lines = 0;
+    for (const std::string& line : log.lines) {
+        lines += line.find("picture.png") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(PictureLifetimeTest, APictureDecodedAheadGivesTheFilesPixels) {

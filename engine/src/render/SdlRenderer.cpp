@@ -504,33 +504,18 @@ void SdlRenderer::flush() {
     batch_.clear();
 }
 
-// Straight RGBA bytes turned, in place, into ARGB8888 words: the surface's own layout.
-void SdlRenderer::toArgb(std::vector<std::uint8_t>& rgba) {
-    // On a little-endian machine both are words with alpha on top: red and blue change places.
-    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN || SDL_BYTEORDER == SDL_BIG_ENDIAN);
-    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
-        SDL_ConvertPixels(static_cast<int>(rgba.size() / 4), 1, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                          static_cast<int>(rgba.size()), SDL_PIXELFORMAT_ARGB8888, rgba.data(),
-                          static_cast<int>(rgba.size()));
-        return;
-    }
-    std::size_t words = rgba.size() / 4;
-    auto* word = reinterpret_cast<std::uint32_t*>(rgba.data());
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint32_t w = word[i];
-        word[i] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
-    }
-}
-
-// The pixels go into the renderer's copy; a picture read from a file lets its own go after that.
+// The pixels go into the renderer's copy; a picture read from a file lets its own go after that. A
+// streaming copy in the surface's layout is written in place, in one pass over the pixels.
 void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
     int pitch = texture.width() * 4;
+    void* locked = nullptr;
+    int lockedPitch = 0;
     if (format == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), pitch);
-    } else if (format == SDL_PIXELFORMAT_ARGB8888 && texture.isFromFile()) {
-        std::vector<std::uint8_t> pixels = texture.takePixels();
-        toArgb(pixels);
-        SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 &&
+               SDL_LockTexture(copy, nullptr, &locked, &lockedPitch) == 0) {
+        texture.writePixels(static_cast<std::uint8_t*>(locked), lockedPitch, PixelOrder::ArgbWords);
+        SDL_UnlockTexture(copy);
     } else {
         std::vector<std::uint8_t> converted(texture.pixels().size());
         SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/PictureMemory.h"
 #include "render/PngFile.h"
+#include "render/TextureRuns.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +21,7 @@ int wordsPerRow(int width) {
 } // namespace
 
 std::size_t Texture::ownBytes() const {
-    return pixels_.size() + opacity_.size() * sizeof(std::uint64_t);
+    return pixels_.size() + opacity_.size() * sizeof(std::uint64_t) + runs_.size() * sizeof(std::uint32_t);
 }
 
 void Texture::holdPixels(std::vector<std::uint8_t> rgba) const {
@@ -76,7 +77,7 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
 }
 
 void Texture::decodeInBackground() {
-    if (!fromFile_ || decoded_ || decoding_.valid() || uploaded) {
+    if (!fromFile_ || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
         return;
     }
     decoding_ = std::async(std::launch::async, [path = path_, width = width_, height = height_] {
@@ -85,9 +86,9 @@ void Texture::decodeInBackground() {
         Decoded out;
         if (image && image->width == width && image->height == height) {
             out.opacity = opacityMask(image->pixels, width, height);
-            out.pixels = std::move(image->pixels);
+            out.runs = TextureRuns::pack(image->pixels.data(), width, height);
             // Counted from the worker on, as any picture in memory.
-            PictureMemory::add(out.pixels.size());
+            PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
         }
         return out;
     });
@@ -96,15 +97,22 @@ void Texture::decodeInBackground() {
 // A worker that failed leaves the picture undecoded: the next use reads it again and says why.
 void Texture::finishBackgroundDecoding() const {
     Decoded done = decoding_.get();
-    if (done.pixels.empty()) {
+    if (done.runs.empty()) {
         return;
     }
-    PictureMemory::remove(done.pixels.size());
-    holdPixels(std::move(done.pixels));
+    runs_ = std::move(done.runs);
     if (opacity_.empty()) {
         opacity_ = std::move(done.opacity);
         PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
     }
+}
+
+void Texture::unpackRuns() const {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    TextureRuns::unpack(runs_, width_, height_, rgba.data(), width_ * 4, PixelOrder::Rgba);
+    PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
+    runs_ = {};
+    holdPixels(std::move(rgba));
     decoded_ = true;
 }
 
@@ -113,6 +121,10 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         finishBackgroundDecoding();
     }
     if (decoded_) {
+        return pixels_;
+    }
+    if (!runs_.empty()) {
+        unpackRuns();
         return pixels_;
     }
     decoded_ = true;
@@ -135,13 +147,21 @@ std::uint64_t Texture::nextSerial() {
 
 Texture::~Texture() {
     if (decoding_.valid()) {
-        PictureMemory::remove(decoding_.get().pixels.size());
+        PictureMemory::remove(decoding_.get().runs.size() * sizeof(std::uint32_t));
     }
     PictureMemory::remove(ownBytes());
 }
 
 void Texture::releasePixels() {
-    if (!fromFile_ || !decoded_) {
+    if (!fromFile_) {
+        return;
+    }
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
+    PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
+    runs_ = {};
+    if (!decoded_) {
         return;
     }
     makeOpacityMask();
@@ -150,17 +170,20 @@ void Texture::releasePixels() {
     decoded_ = false;
 }
 
-std::vector<std::uint8_t> Texture::takePixels() {
-    if (!fromFile_) {
-        return pixels();
+void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) const {
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
     }
-    pixels();
-    makeOpacityMask();
-    std::vector<std::uint8_t> taken = std::move(pixels_);
-    pixels_.clear();
-    PictureMemory::remove(taken.size());
-    decoded_ = false;
-    return taken;
+    if (!decoded_ && !runs_.empty() && TextureRuns::unpack(runs_, width_, height_, target, pitch, order)) {
+        return;
+    }
+    const auto* rgba = reinterpret_cast<const std::uint32_t*>(pixels().data());
+    for (int y = 0; y < height_; ++y) {
+        TextureRuns::convert(
+            rgba + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y),
+            reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(pitch) * y),
+            static_cast<std::size_t>(width_), order);
+    }
 }
 
 std::vector<std::uint64_t> Texture::opacityMask(const std::vector<std::uint8_t>& rgba, int width,

@@ -96,7 +96,6 @@ private:
     bool coversSurface(const Rect& pixels) const;
     void applyClip();
     SDL_Texture* upload(Texture& texture);
-    static void toArgb(std::vector<std::uint8_t>& rgba);
     static void fill(SDL_Texture* copy, std::uint32_t format, Texture& texture);
 
     SDL_Renderer* renderer_ = nullptr;
