@@ -10,8 +10,8 @@
 #include <SDL2/SDL_image.h>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -216,6 +216,57 @@ TEST_F(PictureLifetimeTest, ABrokenPictureDecodedAheadDrawsTransparentWithOneLog
         lines += line.find("picture.png") != std::string::npos;
     }
     EXPECT_EQ(lines, 1);
+}
+
+// The screen before the one showing the picture goes on being drawn while the worker decodes it.
+void waitForTheWorker(const engine::Texture& texture) {
+    while (!texture.isDecodeFinished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(PictureLifetimeTest, APictureDecodedAheadGetsItsCopyBetweenFramesAndTheSceneShowingItDrawsThatCopy) {
+    writePng(dir.path() + "/mixed.png", mixed());
+    show("mixed.png");
+    Picture onUse = screen();
+    show("");
+    engine::TextureCache::shared().clear();
+    std::size_t before = engine::PictureMemory::bytes();
+    engine::TextureCache::shared().prefetch("mixed.png");
+    waitForTheWorker(*engine::TextureCache::shared().ahead());
+    driver->frames(1);
+    // Made while the screen before still shows: the copy and the opacity mask, the packed pixels gone.
+    std::size_t held = engine::PictureMemory::bytes() - before;
+    EXPECT_GE(held, CopyBytes);
+    EXPECT_LT(held, CopyBytes + CopyBytes / 8);
+    show("mixed.png");
+    EXPECT_EQ(screen().rgba(), onUse.rgba());
+    EXPECT_EQ(engine::PictureMemory::bytes() - before, held);
+    // Left, the picture goes with its copy.
+    show("");
+    EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
+}
+
+TEST_F(PictureLifetimeTest, APictureDecodedAheadWaitsForItsCopyWhileOtherPicturesFillTheBudget) {
+    std::size_t before = engine::PictureMemory::bytes();
+    // Leaves room for half the copy.
+    constexpr int BigWidth = 1024;
+    std::size_t rowBytes = BigWidth * 4;
+    int bigHeight = static_cast<int>(
+        (engine::PictureMemory::AheadBudget - before - CopyBytes / 2 + rowBytes - 1) / rowBytes);
+    engine::RefPtr<engine::Texture> big(engine::Texture::createFromPixels(
+        BigWidth, bigHeight, std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(bigHeight))));
+    ASSERT_TRUE(big);
+    std::size_t withBig = engine::PictureMemory::bytes();
+    engine::TextureCache::shared().prefetch("picture.png");
+    waitForTheWorker(*engine::TextureCache::shared().ahead());
+    driver->frames(2);
+    EXPECT_LT(engine::PictureMemory::bytes() - withBig, CopyBytes / 4);
+    big.reset();
+    driver->frames(1);
+    EXPECT_GE(engine::PictureMemory::bytes() - before, CopyBytes);
+    show("picture.png");
+    expectProbes(screen(), {{{8, 56}, Red}, {{24, 8}, Blue}, {{48, 32}, Black}}, "made once there was room");
 }
 
 TEST_F(PictureLifetimeTest, APictureDecodedAheadGivesTheFilesPixels) {

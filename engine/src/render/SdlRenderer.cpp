@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureMemory.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/Texture.h"
@@ -554,6 +555,18 @@ void SdlRenderer::sceneChanged(const Node& scene) {
             ++it;
         }
     }
+}
+
+void SdlRenderer::prepare(Texture& texture) {
+    bool tried = false;
+    TextureUploads::find(texture, renderer_, tried);
+    std::size_t copyBytes =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    if (tried || !texture.isDecodeFinished() ||
+        PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
+        return;
+    }
+    upload(texture);
 }
 
 SDL_Texture* SdlRenderer::upload(Texture& texture) {

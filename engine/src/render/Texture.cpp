@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace engine {
 
@@ -92,6 +93,10 @@ void Texture::decodeInBackground() {
         }
         return out;
     });
+}
+
+bool Texture::isDecodeFinished() const {
+    return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // A worker that failed leaves the picture undecoded: the next use reads it again and says why.

@@ -42,6 +42,9 @@ public:
     // takes its pictures with it), but for pictures shown everywhere; such a picture is read again if
     // drawn later.
     void sceneChanged(const Node& scene) override;
+    // Makes the copy once the picture is decoded, if it fits within PictureMemory::AheadBudget beside the
+    // pictures in memory; otherwise the first frame that draws it makes it.
+    void prepare(Texture& texture) override;
 
     // Output size in pixels.
     int width() const;

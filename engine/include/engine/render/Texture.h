@@ -57,6 +57,8 @@ public:
     // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker. Until
     // then it is held packed in runs of equal pixels, a small part of its size.
     void decodeInBackground();
+    // False while a worker decoding it has not finished: using its pixels now would wait.
+    bool isDecodeFinished() const;
 
     // The renderers' copies of these pixels; a renderer sets it, the texture destroys it last.
     std::unique_ptr<TextureUpload> uploaded;

@@ -25,6 +25,8 @@ public:
     void prefetch(const std::string& file);
     // Whether the texture is the one decoded ahead and not yet asked for.
     bool isAhead(const Texture* texture) const;
+    // That texture, or null.
+    Texture* ahead() const { return ahead_.get(); }
     void endSceneChange();
     void clear();
     std::size_t size() const { return textures_.size(); }
