@@ -242,9 +242,35 @@ TEST_F(PictureLifetimeTest, APictureDecodedAheadGetsItsCopyBetweenFramesAndTheSc
     show("mixed.png");
     EXPECT_EQ(screen().rgba(), onUse.rgba());
     EXPECT_EQ(engine::PictureMemory::bytes() - before, held);
-    // Left, the picture goes with its copy.
+    // Left, the picture goes with its copy, a frame later.
     show("");
+    driver->frames(1);
     EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
+}
+
+TEST_F(PictureLifetimeTest, ThePicturesOfASceneLeftGoAFrameLaterOrAtOnceWhenANewCopyNeedsTheirRoom) {
+    std::size_t before = engine::PictureMemory::bytes();
+    show("picture.png");
+    show("");
+    // The frame entering the new scene does not pay for freeing the copy.
+    EXPECT_GE(engine::PictureMemory::bytes() - before, CopyBytes);
+    driver->frames(1);
+    EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
+
+    // With the pictures near the budget, a new copy frees the left one before it is made.
+    writePng(dir.path() + "/mixed.png", mixed());
+    show("picture.png");
+    constexpr int BigWidth = 1024;
+    std::size_t rowBytes = BigWidth * 4;
+    std::size_t now = engine::PictureMemory::bytes();
+    int bigHeight = static_cast<int>((engine::PictureMemory::AheadBudget - now - CopyBytes / 2) / rowBytes);
+    engine::RefPtr<engine::Texture> big(engine::Texture::createFromPixels(
+        BigWidth, bigHeight, std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(bigHeight))));
+    ASSERT_TRUE(big);
+    engine::PictureMemory::resetPeak();
+    show("mixed.png");
+    EXPECT_LE(engine::PictureMemory::peak(), engine::PictureMemory::AheadBudget);
+    expectProbes(screen(), {{{8, 8}, Blue}}, "made in the left one's room");
 }
 
 TEST_F(PictureLifetimeTest, APictureDecodedAheadWaitsForItsCopyWhileOtherPicturesFillTheBudget) {

@@ -229,6 +229,8 @@ void Director::drawFrame(float dt) {
         scheduler_.tick(dt);
         actions_.tick(dt);
     }
+    // What the scene left a frame ago let go.
+    TextureCache::shared().dropLeft();
     if (next_) {
         swapScene();
     }

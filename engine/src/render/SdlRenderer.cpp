@@ -548,7 +548,8 @@ void SdlRenderer::sceneChanged(const Node& scene) {
         Texture* texture = *it;
         bool wanted =
             texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) || shown.count(texture);
-        if (texture->isFromFile() && !wanted) {
+        // A texture the cache lets go a frame later takes its copy with it then.
+        if (texture->isFromFile() && !wanted && !TextureCache::shared().isLeft(texture)) {
             it = uploads_.erase(it);
             TextureUploads::removeOwner(*texture, renderer_);
         } else {
@@ -578,6 +579,11 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     // In software the surface's own layout is uploaded, so that blits need no conversion per pixel.
     Uint32 format =
         software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    std::size_t copyBytes =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    if (PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
+        TextureCache::shared().dropLeft(); // their room first
+    }
     if (texture.width() > 0 && texture.height() > 0) {
         // Off-screen, our own blits read the pixels of SDL's copy, which only a streaming texture lends.
         int access = surface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
