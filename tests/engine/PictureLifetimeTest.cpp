@@ -109,6 +109,8 @@ protected:
         engine::Director::get()->reset(false);
         engine::TextureCache::shared().clear();
         driver.reset();
+        // Tests after these in the same process lay out for the game's own design size.
+        engine::Director::get()->setDesignResolution(1340, 640);
     }
     void show(const std::string& file) {
         auto* scene = new PictureScene(file);

@@ -83,14 +83,15 @@ void Texture::decodeInBackground() {
     }
     decoding_ = std::async(std::launch::async, [path = path_, width = width_, height = height_] {
         std::string error;
-        std::optional<RgbaImage> image = PngFile::read(path, error);
         Decoded out;
-        if (image && image->width == width && image->height == height) {
-            out.opacity = opacityMask(image->pixels, width, height);
-            out.runs = TextureRuns::pack(image->pixels.data(), width, height);
-            // Counted from the worker on, as any picture in memory.
-            PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
-        }
+        PngFile::readRows(path, error, [&](const RgbaRows& rows) {
+            if (rows.width == width && rows.height == height) {
+                out.opacity = opacityMask(rows.pixels, rows.pitch, width, height);
+                out.runs = TextureRuns::pack(rows.pixels, width, height, rows.pitch);
+                // Counted from the worker on, as any picture in memory.
+                PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
+            }
+        });
         return out;
     });
 }
@@ -191,12 +192,11 @@ void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) con
     }
 }
 
-std::vector<std::uint64_t> Texture::opacityMask(const std::vector<std::uint8_t>& rgba, int width,
-                                                int height) {
+std::vector<std::uint64_t> Texture::opacityMask(const std::uint8_t* rgba, int pitch, int width, int height) {
     int words = wordsPerRow(width);
     std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
-    const std::uint8_t* pixel = rgba.data();
     for (int row = 0; row < height; ++row) {
+        const std::uint8_t* pixel = rgba + static_cast<std::ptrdiff_t>(pitch) * row;
         std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
         for (int word = 0; word * BitsPerWord < width; ++word) {
             int count = std::min(BitsPerWord, width - word * BitsPerWord);
@@ -214,7 +214,7 @@ void Texture::makeOpacityMask() const {
     if (!opacity_.empty() || pixels_.empty()) {
         return;
     }
-    opacity_ = opacityMask(pixels_, width_, height_);
+    opacity_ = opacityMask(pixels_.data(), width_ * 4, width_, height_);
     PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
 }
 

@@ -69,8 +69,8 @@ void TextureRuns::convert(const std::uint32_t* from, std::uint32_t* to, std::siz
 }
 
 // Counted first and then written, so that the runs take no more memory than they need, even for a while.
-std::vector<std::uint32_t> TextureRuns::pack(const std::uint8_t* rgba, int width, int height) {
-    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+std::vector<std::uint32_t> TextureRuns::pack(const std::uint8_t* rgba, int width, int height, int pitch) {
+    auto rowBytes = static_cast<std::size_t>(pitch);
     std::size_t words = 0;
     for (int y = 0; y < height; ++y) {
         walkRow(

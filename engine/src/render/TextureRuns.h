@@ -13,8 +13,8 @@ namespace engine {
 // pixel in the next word); any other word starts that many pixels given one by one.
 class TextureRuns {
 public:
-    // Straight RGBA rows, top row first.
-    static std::vector<std::uint32_t> pack(const std::uint8_t* rgba, int width, int height);
+    // Straight RGBA rows, top row first, `pitch` bytes apart.
+    static std::vector<std::uint32_t> pack(const std::uint8_t* rgba, int width, int height, int pitch);
     // Writes the rows at target, rows `pitch` bytes apart, in the given order. False when the runs do not
     // make width × height pixels.
     static bool unpack(const std::vector<std::uint32_t>& runs, int width, int height, std::uint8_t* target,

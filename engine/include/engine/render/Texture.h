@@ -68,8 +68,7 @@ private:
         std::vector<std::uint32_t> runs;
         std::vector<std::uint64_t> opacity;
     };
-    static std::vector<std::uint64_t> opacityMask(const std::vector<std::uint8_t>& rgba, int width,
-                                                  int height);
+    static std::vector<std::uint64_t> opacityMask(const std::uint8_t* rgba, int pitch, int width, int height);
     void finishBackgroundDecoding() const;
     void unpackRuns() const;
     void holdPixels(std::vector<std::uint8_t> rgba) const;
