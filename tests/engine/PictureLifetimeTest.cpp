@@ -154,6 +154,9 @@ TEST_F(PictureLifetimeTest, ASceneChangeFreesTheCopiesOfPicturesTheNewSceneDoesN
     // Kept alive elsewhere (as a sheet's frames keep theirs), the picture loses its copy all the same.
     engine::RefPtr<engine::Texture> kept(engine::TextureCache::shared().get("picture.png"));
     show("");
+    // Not while the new scene enters: as its next frame starts.
+    EXPECT_GE(engine::PictureMemory::bytes() - before, CopyBytes);
+    driver->frames(1);
     EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
     show("picture.png");
     expectProbes(screen(), {{{8, 56}, Red}, {{56, 56}, Black}}, "shown again");

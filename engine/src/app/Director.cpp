@@ -231,6 +231,9 @@ void Director::drawFrame(float dt) {
     }
     // What the scene left a frame ago let go.
     TextureCache::shared().dropLeft();
+    if (renderer_) {
+        renderer_->dropLeftCopies();
+    }
     if (next_) {
         swapScene();
     }

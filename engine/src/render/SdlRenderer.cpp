@@ -544,18 +544,25 @@ void collectShownTextures(const Node& node, std::unordered_set<const Texture*>& 
 void SdlRenderer::sceneChanged(const Node& scene) {
     std::unordered_set<const Texture*> shown;
     collectShownTextures(scene, shown);
-    for (auto it = uploads_.begin(); it != uploads_.end();) {
-        Texture* texture = *it;
+    leftCopies_.clear();
+    for (Texture* texture : uploads_) {
         bool wanted =
             texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) || shown.count(texture);
         // A texture the cache lets go a frame later takes its copy with it then.
         if (texture->isFromFile() && !wanted && !TextureCache::shared().isLeft(texture)) {
-            it = uploads_.erase(it);
-            TextureUploads::removeOwner(*texture, renderer_);
-        } else {
-            ++it;
+            leftCopies_.emplace_back(texture, texture->serial());
         }
     }
+}
+
+void SdlRenderer::dropLeftCopies() {
+    for (auto [texture, serial] : leftCopies_) {
+        if (uploads_.count(texture) && texture->serial() == serial) {
+            uploads_.erase(texture);
+            TextureUploads::removeOwner(*texture, renderer_);
+        }
+    }
+    leftCopies_.clear();
 }
 
 void SdlRenderer::prepare(Texture& texture) {
@@ -582,7 +589,9 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     std::size_t copyBytes =
         static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
     if (PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
-        TextureCache::shared().dropLeft(); // their room first
+        // Their room first.
+        TextureCache::shared().dropLeft();
+        dropLeftCopies();
     }
     if (texture.width() > 0 && texture.height() > 0) {
         // Off-screen, our own blits read the pixels of SDL's copy, which only a streaming texture lends.
