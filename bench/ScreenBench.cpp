@@ -55,8 +55,11 @@ struct LaunchedGame {
         driver.wait(2);
     }
     // Headless, two seconds of game time pass in milliseconds; a player looking at the screen gives the
-    // worker decoding the next sheet real time.
-    static void lookAtTheScreen() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+    // worker decoding the next sheet real time, and the screen goes on being drawn meanwhile.
+    void lookAtTheScreen() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        driver.frames(2);
+    }
     engine::HeadlessDriver driver;
     RecordingHost host;
     GameSession session;
@@ -134,7 +137,7 @@ void enterFromSelection(benchmark::State& state, int tag) {
     for (auto _ : state) {
         state.PauseTiming();
         game.show(LevelSelectorScene::scene());
-        LaunchedGame::lookAtTheScreen();
+        game.lookAtTheScreen();
         state.ResumeTiming();
         engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(tag));
         game.driver.frames(1);
@@ -161,7 +164,7 @@ void enterFromWonDialog(benchmark::State& state, int tag) {
         game.show(LevelControler::shareControler()->getSceneByTag(tag - 1));
         game.level()->gameWin(nullptr, "恭喜过关，好像很厉害的样子!");
         game.driver.wait(2);
-        LaunchedGame::lookAtTheScreen();
+        game.lookAtTheScreen();
         state.ResumeTiming();
         engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(tag));
         game.driver.frames(1);

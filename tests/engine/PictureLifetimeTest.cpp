@@ -1,5 +1,6 @@
 // Pictures read from files: what stays in memory once they are drawn, what a scene change keeps for the
 // entering scene and what it frees, and a picture decoded ahead of its use.
+#include "AudioTestFiles.h"
 #include "PlatformScratchDir.h"
 #include "RenderFixtures.h"
 #include "engine/app/HeadlessDriver.h"
@@ -7,8 +8,10 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL2/SDL_image.h>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,45 @@ constexpr std::size_t CopyBytes = Side * Side * 4;
 // Opaque quadrants on the left half, a transparent right half.
 std::vector<std::uint8_t> halfClear() {
     return paint(Side, Side, [](int x, int y) { return x < Side / 2 ? quadrants(x, y, Side, Side) : Clear; });
+}
+
+// No two neighbours alike in places, runs of two and of many in others, some pixels half clear: every way a
+// row can be packed.
+std::vector<std::uint8_t> mixed() {
+    return paint(Side, Side, [](int x, int y) {
+        if (y % 4 == 0) {
+            return Color4{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                          static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(128 + x)};
+        }
+        if (y % 4 == 1) {
+            return (x / 2) % 2 ? Red : Color4{10, 20, 30, 40};
+        }
+        return x < y ? Blue : Clear;
+    });
+}
+
+// The RGBA pixels as the words 0xAARRGGBB that SDL's software surfaces keep.
+std::vector<std::uint32_t> argbWords(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint32_t> words(rgba.size() / 4);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        words[i] =
+            (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    return words;
+}
+
+// Rows written with room to spare after each, as a renderer's copy may have them; the spare is dropped.
+std::vector<std::uint8_t> written(const engine::Texture& texture, engine::PixelOrder order) {
+    constexpr int Spare = 12;
+    int pitch = Side * 4 + Spare;
+    std::vector<std::uint8_t> target(static_cast<std::size_t>(pitch) * Side, 0xAB);
+    texture.writePixels(target.data(), pitch, order);
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < Side; ++y) {
+        rows.insert(rows.end(), target.begin() + y * pitch, target.begin() + y * pitch + Side * 4);
+    }
+    return rows;
 }
 
 void writePng(const std::string& path, std::vector<std::uint8_t> rgba) {
@@ -67,6 +109,8 @@ protected:
         engine::Director::get()->reset(false);
         engine::TextureCache::shared().clear();
         driver.reset();
+        // Tests after these in the same process lay out for the game's own design size.
+        engine::Director::get()->setDesignResolution(1340, 640);
     }
     void show(const std::string& file) {
         auto* scene = new PictureScene(file);
@@ -110,9 +154,150 @@ TEST_F(PictureLifetimeTest, ASceneChangeFreesTheCopiesOfPicturesTheNewSceneDoesN
     // Kept alive elsewhere (as a sheet's frames keep theirs), the picture loses its copy all the same.
     engine::RefPtr<engine::Texture> kept(engine::TextureCache::shared().get("picture.png"));
     show("");
+    // Not while the new scene enters: as its next frame starts.
+    EXPECT_GE(engine::PictureMemory::bytes() - before, CopyBytes);
+    driver->frames(1);
     EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
     show("picture.png");
     expectProbes(screen(), {{{8, 56}, Red}, {{56, 56}, Black}}, "shown again");
+}
+
+TEST_F(PictureLifetimeTest, APictureDecodedAheadIsHeldPackedAndWritesTheFilesPixelsInEitherOrder) {
+    writePng(dir.path() + "/mixed.png", mixed());
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> rgba;
+        bool ahead;
+    };
+    for (const Case& c : {Case{"picture.png", halfClear(), true}, Case{"mixed.png", mixed(), true},
+                          Case{"picture.png", halfClear(), false}, Case{"mixed.png", mixed(), false}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.ahead ? " decoded ahead" : " decoded on use"));
+        engine::TextureCache::shared().clear();
+        std::size_t before = engine::PictureMemory::bytes();
+        if (c.ahead) {
+            engine::TextureCache::shared().prefetch(c.file);
+        }
+        engine::RefPtr<engine::Texture> texture(engine::TextureCache::shared().get(c.file));
+        ASSERT_TRUE(texture);
+        // Waits for the worker: its opacity is known from then on.
+        texture->isRegionOpaque(0, 0, 1, 1);
+        if (c.ahead && c.rgba == halfClear()) {
+            EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 4);
+        }
+        std::vector<std::uint8_t> argb(c.rgba.size());
+        std::vector<std::uint32_t> words = argbWords(c.rgba);
+        std::memcpy(argb.data(), words.data(), argb.size());
+        EXPECT_EQ(written(*texture, engine::PixelOrder::ArgbWords), argb);
+        EXPECT_EQ(written(*texture, engine::PixelOrder::Rgba), c.rgba);
+    }
+}
+
+TEST_F(PictureLifetimeTest, ASheetDrawnFromItsAheadDecodingLooksTheSameAndKeepsOnlyItsCopy) {
+    writePng(dir.path() + "/mixed.png", mixed());
+    show("mixed.png");
+    Picture onUse = screen();
+    show("");
+    engine::TextureCache::shared().clear();
+    std::size_t before = engine::PictureMemory::bytes();
+    engine::TextureCache::shared().prefetch("mixed.png");
+    show("mixed.png");
+    EXPECT_EQ(screen().rgba(), onUse.rgba());
+    std::size_t held = engine::PictureMemory::bytes() - before;
+    EXPECT_GE(held, CopyBytes);
+    EXPECT_LT(held, CopyBytes + CopyBytes / 8);
+}
+
+TEST_F(PictureLifetimeTest, ABrokenPictureDecodedAheadDrawsTransparentWithOneLogLine) {
+    // The header still gives the size; the image data ends early.
+    std::string path = dir.path() + "/picture.png";
+    std::filesystem::resize_file(path, 60);
+    LogCapture log;
+    engine::TextureCache::shared().prefetch("picture.png");
+    show("picture.png");
+    show("picture.png");
+    expectProbes(screen(), {{{8, 56}, Black}, {{24, 8}, Black}}, "broken");
+    int lines = 0;
+    for (const std::string& line : log.lines) {
+        lines += line.find("picture.png") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
+// The screen before the one showing the picture goes on being drawn while the worker decodes it.
+void waitForTheWorker(const engine::Texture& texture) {
+    while (!texture.isDecodeFinished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(PictureLifetimeTest, APictureDecodedAheadGetsItsCopyBetweenFramesAndTheSceneShowingItDrawsThatCopy) {
+    writePng(dir.path() + "/mixed.png", mixed());
+    show("mixed.png");
+    Picture onUse = screen();
+    show("");
+    engine::TextureCache::shared().clear();
+    std::size_t before = engine::PictureMemory::bytes();
+    engine::TextureCache::shared().prefetch("mixed.png");
+    waitForTheWorker(*engine::TextureCache::shared().ahead());
+    driver->frames(1);
+    // Made while the screen before still shows: the copy and the opacity mask, the packed pixels gone.
+    std::size_t held = engine::PictureMemory::bytes() - before;
+    EXPECT_GE(held, CopyBytes);
+    EXPECT_LT(held, CopyBytes + CopyBytes / 8);
+    show("mixed.png");
+    EXPECT_EQ(screen().rgba(), onUse.rgba());
+    EXPECT_EQ(engine::PictureMemory::bytes() - before, held);
+    // Left, the picture goes with its copy, a frame later.
+    show("");
+    driver->frames(1);
+    EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
+}
+
+TEST_F(PictureLifetimeTest, ThePicturesOfASceneLeftGoAFrameLaterOrAtOnceWhenANewCopyNeedsTheirRoom) {
+    std::size_t before = engine::PictureMemory::bytes();
+    show("picture.png");
+    show("");
+    // The frame entering the new scene does not pay for freeing the copy.
+    EXPECT_GE(engine::PictureMemory::bytes() - before, CopyBytes);
+    driver->frames(1);
+    EXPECT_LT(engine::PictureMemory::bytes() - before, CopyBytes / 8);
+
+    // With the pictures near the budget, a new copy frees the left one before it is made.
+    writePng(dir.path() + "/mixed.png", mixed());
+    show("picture.png");
+    constexpr int BigWidth = 1024;
+    std::size_t rowBytes = BigWidth * 4;
+    std::size_t now = engine::PictureMemory::bytes();
+    int bigHeight = static_cast<int>((engine::PictureMemory::AheadBudget - now - CopyBytes / 2) / rowBytes);
+    engine::RefPtr<engine::Texture> big(engine::Texture::createFromPixels(
+        BigWidth, bigHeight, std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(bigHeight))));
+    ASSERT_TRUE(big);
+    engine::PictureMemory::resetPeak();
+    show("mixed.png");
+    EXPECT_LE(engine::PictureMemory::peak(), engine::PictureMemory::AheadBudget);
+    expectProbes(screen(), {{{8, 8}, Blue}}, "made in the left one's room");
+}
+
+TEST_F(PictureLifetimeTest, APictureDecodedAheadWaitsForItsCopyWhileOtherPicturesFillTheBudget) {
+    std::size_t before = engine::PictureMemory::bytes();
+    // Leaves room for half the copy.
+    constexpr int BigWidth = 1024;
+    std::size_t rowBytes = BigWidth * 4;
+    int bigHeight = static_cast<int>(
+        (engine::PictureMemory::AheadBudget - before - CopyBytes / 2 + rowBytes - 1) / rowBytes);
+    engine::RefPtr<engine::Texture> big(engine::Texture::createFromPixels(
+        BigWidth, bigHeight, std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(bigHeight))));
+    ASSERT_TRUE(big);
+    std::size_t withBig = engine::PictureMemory::bytes();
+    engine::TextureCache::shared().prefetch("picture.png");
+    waitForTheWorker(*engine::TextureCache::shared().ahead());
+    driver->frames(2);
+    EXPECT_LT(engine::PictureMemory::bytes() - withBig, CopyBytes / 4);
+    big.reset();
+    driver->frames(1);
+    EXPECT_GE(engine::PictureMemory::bytes() - before, CopyBytes);
+    show("picture.png");
+    expectProbes(screen(), {{{8, 56}, Red}, {{24, 8}, Blue}, {{48, 32}, Black}}, "made once there was room");
 }
 
 TEST_F(PictureLifetimeTest, APictureDecodedAheadGivesTheFilesPixels) {

@@ -229,13 +229,27 @@ void Director::drawFrame(float dt) {
         scheduler_.tick(dt);
         actions_.tick(dt);
     }
+    // What the scene left a frame ago let go.
+    TextureCache::shared().dropLeft();
+    if (renderer_) {
+        renderer_->dropLeftCopies();
+    }
     if (next_) {
         swapScene();
     }
     drawScene();
+    prepareNextPicture();
     ++frames_;
     totalTime_ += dt;
     AutoreleasePool::shared().drain();
+}
+
+// The picture decoded ahead for the next scene (the next level's sheet) gets its renderer copy between
+// frames of the screen before, so that entering the next scene finds it made.
+void Director::prepareNextPicture() {
+    if (Texture* next = TextureCache::shared().ahead(); next && renderer_) {
+        renderer_->prepare(*next);
+    }
 }
 
 void Director::drawScene() {

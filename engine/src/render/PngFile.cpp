@@ -55,11 +55,12 @@ SDL_RWops* writerInto(std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-std::optional<RgbaImage> PngFile::read(const std::string& path, std::string& error) {
+bool PngFile::readRows(const std::string& path, std::string& error,
+                       const std::function<void(const RgbaRows&)>& use) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = IMG_GetError();
-        return std::nullopt;
+        return false;
     }
     SDL_Surface* rgba = loaded;
     if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
@@ -68,22 +69,30 @@ std::optional<RgbaImage> PngFile::read(const std::string& path, std::string& err
     }
     if (!rgba) {
         error = SDL_GetError();
-        return std::nullopt;
+        return false;
     }
-    RgbaImage image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    image.pixels.resize(rowBytes * static_cast<std::size_t>(rgba->h));
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(rgba->pitch) * y,
-                    rowBytes);
-    }
+    use(RgbaRows{rgba->w, rgba->h, rgba->pitch, static_cast<const std::uint8_t*>(rgba->pixels)});
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+std::optional<RgbaImage> PngFile::read(const std::string& path, std::string& error) {
+    RgbaImage image;
+    bool read = readRows(path, error, [&image](const RgbaRows& rows) {
+        image.width = rows.width;
+        image.height = rows.height;
+        std::size_t rowBytes = static_cast<std::size_t>(rows.width) * 4;
+        image.pixels.resize(rowBytes * static_cast<std::size_t>(rows.height));
+        for (int y = 0; y < rows.height; ++y) {
+            std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(y),
+                        rows.pixels + static_cast<std::ptrdiff_t>(rows.pitch) * y, rowBytes);
+        }
+    });
+    if (!read) {
+        return std::nullopt;
+    }
     return image;
 }
 

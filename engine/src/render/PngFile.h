@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,11 +15,23 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels; // straight RGBA rows, top row first
 };
 
+// Decoded rows lent for a moment: straight RGBA, top row first, rows `pitch` bytes apart.
+struct RgbaRows {
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    const std::uint8_t* pixels = nullptr;
+};
+
 // PNG files in and out through SDL_image, always as straight RGBA.
 class PngFile {
 public:
     // Any image SDL_image reads; nullopt with the reason in `error`.
     static std::optional<RgbaImage> read(const std::string& path, std::string& error);
+    // As read, but lends the decoded rows to `use` instead of copying them out: a picture turned into
+    // another form at once is never held twice. False (the reason in `error`) when it cannot be read.
+    static bool readRows(const std::string& path, std::string& error,
+                         const std::function<void(const RgbaRows&)>& use);
     // The size a PNG file's header declares, without decoding it; nullopt when it is no PNG.
     static std::optional<std::pair<int, int>> readSize(const std::string& path);
     // Encodes the pixels and replaces the file at path in one step (temp file, then rename).

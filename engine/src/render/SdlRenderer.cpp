@@ -2,6 +2,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/render/PictureMemory.h"
 #include "engine/render/RedrawAreas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
@@ -688,33 +689,18 @@ void SdlRenderer::flush() {
     batch_.clear();
 }
 
-// Straight RGBA bytes turned, in place, into ARGB8888 words: the surface's own layout.
-void SdlRenderer::toArgb(std::vector<std::uint8_t>& rgba) {
-    // On a little-endian machine both are words with alpha on top: red and blue change places.
-    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN || SDL_BYTEORDER == SDL_BIG_ENDIAN);
-    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
-        SDL_ConvertPixels(static_cast<int>(rgba.size() / 4), 1, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                          static_cast<int>(rgba.size()), SDL_PIXELFORMAT_ARGB8888, rgba.data(),
-                          static_cast<int>(rgba.size()));
-        return;
-    }
-    std::size_t words = rgba.size() / 4;
-    auto* word = reinterpret_cast<std::uint32_t*>(rgba.data());
-    for (std::size_t i = 0; i < words; ++i) {
-        std::uint32_t w = word[i];
-        word[i] = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
-    }
-}
-
-// The pixels go into the renderer's copy; a picture read from a file lets its own go after that.
+// The pixels go into the renderer's copy; a picture read from a file lets its own go after that. A
+// streaming copy in the surface's layout is written in place, in one pass over the pixels.
 void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
     int pitch = texture.width() * 4;
+    void* locked = nullptr;
+    int lockedPitch = 0;
     if (format == SDL_PIXELFORMAT_RGBA32) {
         SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), pitch);
-    } else if (format == SDL_PIXELFORMAT_ARGB8888 && texture.isFromFile()) {
-        std::vector<std::uint8_t> pixels = texture.takePixels();
-        toArgb(pixels);
-        SDL_UpdateTexture(copy, nullptr, pixels.data(), pitch);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 &&
+               SDL_LockTexture(copy, nullptr, &locked, &lockedPitch) == 0) {
+        texture.writePixels(static_cast<std::uint8_t*>(locked), lockedPitch, PixelOrder::ArgbWords);
+        SDL_UnlockTexture(copy);
     } else {
         std::vector<std::uint8_t> converted(texture.pixels().size());
         SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
@@ -742,17 +728,37 @@ void collectShownTextures(const Node& node, std::unordered_set<const Texture*>& 
 void SdlRenderer::sceneChanged(const Node& scene) {
     std::unordered_set<const Texture*> shown;
     collectShownTextures(scene, shown);
-    for (auto it = uploads_.begin(); it != uploads_.end();) {
-        Texture* texture = *it;
+    leftCopies_.clear();
+    for (Texture* texture : uploads_) {
         bool wanted =
             texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) || shown.count(texture);
-        if (texture->isFromFile() && !wanted) {
-            it = uploads_.erase(it);
-            TextureUploads::removeOwner(*texture, renderer_);
-        } else {
-            ++it;
+        // A texture the cache lets go a frame later takes its copy with it then.
+        if (texture->isFromFile() && !wanted && !TextureCache::shared().isLeft(texture)) {
+            leftCopies_.emplace_back(texture, texture->serial());
         }
     }
+}
+
+void SdlRenderer::dropLeftCopies() {
+    for (auto [texture, serial] : leftCopies_) {
+        if (uploads_.count(texture) && texture->serial() == serial) {
+            uploads_.erase(texture);
+            TextureUploads::removeOwner(*texture, renderer_);
+        }
+    }
+    leftCopies_.clear();
+}
+
+void SdlRenderer::prepare(Texture& texture) {
+    bool tried = false;
+    TextureUploads::find(texture, renderer_, tried);
+    std::size_t copyBytes =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    if (tried || !texture.isDecodeFinished() ||
+        PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
+        return;
+    }
+    upload(texture);
 }
 
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
@@ -764,6 +770,13 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     // In software the surface's own layout is uploaded, so that blits need no conversion per pixel.
     Uint32 format =
         software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    std::size_t copyBytes =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    if (PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
+        // Their room first.
+        TextureCache::shared().dropLeft();
+        dropLeftCopies();
+    }
     if (texture.width() > 0 && texture.height() > 0) {
         // Off-screen, our own blits read the pixels of SDL's copy, which only a streaming texture lends.
         int access = surface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;

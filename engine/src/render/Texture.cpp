@@ -3,9 +3,11 @@
 #include "engine/base/Log.h"
 #include "engine/render/PictureMemory.h"
 #include "render/PngFile.h"
+#include "render/TextureRuns.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace engine {
 
@@ -20,7 +22,7 @@ int wordsPerRow(int width) {
 } // namespace
 
 std::size_t Texture::ownBytes() const {
-    return pixels_.size() + opacity_.size() * sizeof(std::uint64_t);
+    return pixels_.size() + opacity_.size() * sizeof(std::uint64_t) + runs_.size() * sizeof(std::uint32_t);
 }
 
 void Texture::holdPixels(std::vector<std::uint8_t> rgba) const {
@@ -76,35 +78,47 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
 }
 
 void Texture::decodeInBackground() {
-    if (!fromFile_ || decoded_ || decoding_.valid() || uploaded) {
+    if (!fromFile_ || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
         return;
     }
     decoding_ = std::async(std::launch::async, [path = path_, width = width_, height = height_] {
         std::string error;
-        std::optional<RgbaImage> image = PngFile::read(path, error);
         Decoded out;
-        if (image && image->width == width && image->height == height) {
-            out.opacity = opacityMask(image->pixels, width, height);
-            out.pixels = std::move(image->pixels);
-            // Counted from the worker on, as any picture in memory.
-            PictureMemory::add(out.pixels.size());
-        }
+        PngFile::readRows(path, error, [&](const RgbaRows& rows) {
+            if (rows.width == width && rows.height == height) {
+                out.opacity = opacityMask(rows.pixels, rows.pitch, width, height);
+                out.runs = TextureRuns::pack(rows.pixels, width, height, rows.pitch);
+                // Counted from the worker on, as any picture in memory.
+                PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
+            }
+        });
         return out;
     });
+}
+
+bool Texture::isDecodeFinished() const {
+    return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 // A worker that failed leaves the picture undecoded: the next use reads it again and says why.
 void Texture::finishBackgroundDecoding() const {
     Decoded done = decoding_.get();
-    if (done.pixels.empty()) {
+    if (done.runs.empty()) {
         return;
     }
-    PictureMemory::remove(done.pixels.size());
-    holdPixels(std::move(done.pixels));
+    runs_ = std::move(done.runs);
     if (opacity_.empty()) {
         opacity_ = std::move(done.opacity);
         PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
     }
+}
+
+void Texture::unpackRuns() const {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    TextureRuns::unpack(runs_, width_, height_, rgba.data(), width_ * 4, PixelOrder::Rgba);
+    PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
+    runs_ = {};
+    holdPixels(std::move(rgba));
     decoded_ = true;
 }
 
@@ -113,6 +127,10 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         finishBackgroundDecoding();
     }
     if (decoded_) {
+        return pixels_;
+    }
+    if (!runs_.empty()) {
+        unpackRuns();
         return pixels_;
     }
     decoded_ = true;
@@ -135,13 +153,21 @@ std::uint64_t Texture::nextSerial() {
 
 Texture::~Texture() {
     if (decoding_.valid()) {
-        PictureMemory::remove(decoding_.get().pixels.size());
+        PictureMemory::remove(decoding_.get().runs.size() * sizeof(std::uint32_t));
     }
     PictureMemory::remove(ownBytes());
 }
 
 void Texture::releasePixels() {
-    if (!fromFile_ || !decoded_) {
+    if (!fromFile_) {
+        return;
+    }
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
+    PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
+    runs_ = {};
+    if (!decoded_) {
         return;
     }
     makeOpacityMask();
@@ -150,25 +176,27 @@ void Texture::releasePixels() {
     decoded_ = false;
 }
 
-std::vector<std::uint8_t> Texture::takePixels() {
-    if (!fromFile_) {
-        return pixels();
+void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) const {
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
     }
-    pixels();
-    makeOpacityMask();
-    std::vector<std::uint8_t> taken = std::move(pixels_);
-    pixels_.clear();
-    PictureMemory::remove(taken.size());
-    decoded_ = false;
-    return taken;
+    if (!decoded_ && !runs_.empty() && TextureRuns::unpack(runs_, width_, height_, target, pitch, order)) {
+        return;
+    }
+    const auto* rgba = reinterpret_cast<const std::uint32_t*>(pixels().data());
+    for (int y = 0; y < height_; ++y) {
+        TextureRuns::convert(
+            rgba + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y),
+            reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(pitch) * y),
+            static_cast<std::size_t>(width_), order);
+    }
 }
 
-std::vector<std::uint64_t> Texture::opacityMask(const std::vector<std::uint8_t>& rgba, int width,
-                                                int height) {
+std::vector<std::uint64_t> Texture::opacityMask(const std::uint8_t* rgba, int pitch, int width, int height) {
     int words = wordsPerRow(width);
     std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
-    const std::uint8_t* pixel = rgba.data();
     for (int row = 0; row < height; ++row) {
+        const std::uint8_t* pixel = rgba + static_cast<std::ptrdiff_t>(pitch) * row;
         std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
         for (int word = 0; word * BitsPerWord < width; ++word) {
             int count = std::min(BitsPerWord, width - word * BitsPerWord);
@@ -186,7 +214,7 @@ void Texture::makeOpacityMask() const {
     if (!opacity_.empty() || pixels_.empty()) {
         return;
     }
-    opacity_ = opacityMask(pixels_, width_, height_);
+    opacity_ = opacityMask(pixels_.data(), width_ * 4, width_, height_);
     PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
 }
 

@@ -3,6 +3,8 @@
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 TextureCache& TextureCache::shared() {
@@ -79,13 +81,33 @@ void TextureCache::holdForSceneChange() {
 
 void TextureCache::endSceneChange() {
     holding_ = false;
+    for (auto& entry : held_) {
+        left_.push_back(std::move(entry.second));
+    }
     held_.clear();
-    removeUnused();
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            left_.push_back(std::move(it->second));
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::dropLeft() {
+    left_.clear();
+}
+
+bool TextureCache::isLeft(const Texture* texture) const {
+    return std::any_of(left_.begin(), left_.end(),
+                       [texture](const RefPtr<Texture>& left) { return left.get() == texture; });
 }
 
 void TextureCache::clear() {
     textures_.clear();
     held_.clear();
+    left_.clear();
     ahead_.reset();
     reportedMissing_.clear();
 }

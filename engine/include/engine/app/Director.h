@@ -122,6 +122,7 @@ private:
     Director();
     void deliverInput();
     void swapScene();
+    void prepareNextPicture();
     Size surfaceLayout() const;
 
     Services services_;

@@ -31,6 +31,10 @@ public:
     virtual void popClip() = 0;
     // A new scene is running: copies of pictures none of its nodes shows may go.
     virtual void sceneChanged(const Node& scene) { (void)scene; }
+    // Called between frames with a picture the next scene will show: its copy may be made now.
+    virtual void prepare(Texture& texture) { (void)texture; }
+    // Called as a frame starts: copies the last scene change let go may be freed now.
+    virtual void dropLeftCopies() {}
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 struct SDL_FRect;
@@ -42,8 +43,12 @@ public:
     void popClip() override;
     // The copies of pictures read from files that no sprite of the scene shows are freed (a screen left
     // takes its pictures with it), but for pictures shown everywhere; such a picture is read again if
-    // drawn later.
+    // drawn later. They are freed as the next frame starts, or before a new copy that needs their room.
     void sceneChanged(const Node& scene) override;
+    void dropLeftCopies() override;
+    // Makes the copy once the picture is decoded, if it fits within PictureMemory::AheadBudget beside the
+    // pictures in memory; otherwise the first frame that draws it makes it.
+    void prepare(Texture& texture) override;
 
     // Output size in pixels.
     int width() const;
@@ -109,7 +114,6 @@ private:
     bool coversSurface(const Rect& pixels) const;
     void applyClip();
     SDL_Texture* upload(Texture& texture);
-    static void toArgb(std::vector<std::uint8_t>& rgba);
     static void fill(SDL_Texture* copy, std::uint32_t format, Texture& texture);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -126,6 +130,8 @@ private:
     int geometryCalls_ = 0;
     int blitCalls_ = 0;
     std::unordered_set<Texture*> uploads_;
+    // Set aside by sceneChanged; the serial tells a texture made later at the same address apart.
+    std::vector<std::pair<Texture*, std::uint64_t>> leftCopies_;
     bool recording_ = false;
     bool recordingFrame_ = false;
     bool lastFrameKept_ = false;

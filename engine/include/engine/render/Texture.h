@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// How a renderer's copy lays out a pixel: the bytes red, green, blue, alpha, as decoded; or one 32-bit
+// word 0xAARRGGBB in the machine's byte order, as SDL's software surfaces keep it.
+enum class PixelOrder { Rgba, ArgbWords };
+
 // Pixels of one image, kept in memory so that sizes are known without a renderer; the renderer
 // uploads them on first use. A picture read from a file lets its pixels go once uploaded (the renderer's
 // copy is the one drawn) and keeps only which of them are opaque; it reads them again if asked.
@@ -46,24 +50,27 @@ public:
     bool isShownEverywhere() const { return shownEverywhere_; }
     // Different for every texture ever made in this process.
     std::uint64_t serial() const { return serial_; }
-    // A picture read from a file hands its pixels over (decoding them first if need be) and keeps its
-    // opacity; others give a copy.
-    std::vector<std::uint8_t> takePixels();
+    // Writes the rows at target, rows `pitch` bytes apart, in the order a renderer keeps them (decoding
+    // them first if need be).
+    void writePixels(std::uint8_t* target, int pitch, PixelOrder order) const;
     // A picture read from a file and neither decoded nor uploaded yet is decoded on a worker thread from
-    // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker.
+    // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker. Until
+    // then it is held packed in runs of equal pixels, a small part of its size.
     void decodeInBackground();
+    // False while a worker decoding it has not finished: using its pixels now would wait.
+    bool isDecodeFinished() const;
 
     // The renderers' copies of these pixels; a renderer sets it, the texture destroys it last.
     std::unique_ptr<TextureUpload> uploaded;
 
 private:
     struct Decoded {
-        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint32_t> runs;
         std::vector<std::uint64_t> opacity;
     };
-    static std::vector<std::uint64_t> opacityMask(const std::vector<std::uint8_t>& rgba, int width,
-                                                  int height);
+    static std::vector<std::uint64_t> opacityMask(const std::uint8_t* rgba, int pitch, int width, int height);
     void finishBackgroundDecoding() const;
+    void unpackRuns() const;
     void holdPixels(std::vector<std::uint8_t> rgba) const;
     void makeOpacityMask() const;
     bool rowOpaque(int row, int x, int width) const;
@@ -80,6 +87,8 @@ private:
     // One bit per pixel, rows of whole 64-bit words: set where alpha is 255. Made when pixels are released.
     mutable std::vector<std::uint64_t> opacity_;
     mutable std::future<Decoded> decoding_;
+    // The pixels decoded ahead, packed (see TextureRuns); empty once unpacked or uploaded.
+    mutable std::vector<std::uint32_t> runs_;
     std::string path_;
     mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,13 +26,21 @@ public:
     void prefetch(const std::string& file);
     // Whether the texture is the one decoded ahead and not yet asked for.
     bool isAhead(const Texture* texture) const;
+    // That texture, or null.
+    Texture* ahead() const { return ahead_.get(); }
+    // The textures the left scene let go and the entering one did not take up wait for the next frame
+    // (freeing a sheet's copy takes a millisecond the entering scene's first frame need not pay), unless
+    // a new copy needs their room first: then dropLeft frees them.
     void endSceneChange();
+    void dropLeft();
+    bool isLeft(const Texture* texture) const;
     void clear();
     std::size_t size() const { return textures_.size(); }
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, RefPtr<Texture>> held_;
+    std::vector<RefPtr<Texture>> left_;
     std::string aheadFile_;
     RefPtr<Texture> ahead_;
     bool holding_ = false;
