@@ -55,6 +55,10 @@ SDL_RWops* writerInto(std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
+void PngFile::forgetThreadErrors() {
+    SDL_TLSCleanup();
+}
+
 bool PngFile::readRows(const std::string& path, std::string& error,
                        const std::function<void(const RgbaRows&)>& use) {
     SDL_Surface* loaded = IMG_Load(path.c_str());

@@ -30,6 +30,9 @@ public:
     static std::optional<RgbaImage> read(const std::string& path, std::string& error);
     // As read, but lends the decoded rows to `use` instead of copying them out: a picture turned into
     // another form at once is never held twice. False (the reason in `error`) when it cannot be read.
+    // SDL keeps an error message per thread, and frees it only for threads it started itself: a worker
+    // that decoded a broken file calls this before it ends.
+    static void forgetThreadErrors();
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
     // The size a PNG file's header declares, without decoding it; nullopt when it is no PNG.

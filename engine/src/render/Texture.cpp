@@ -92,6 +92,7 @@ void Texture::decodeInBackground() {
                 PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
             }
         });
+        PngFile::forgetThreadErrors();
         return out;
     });
 }
