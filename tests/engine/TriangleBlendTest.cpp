@@ -126,15 +126,16 @@ TEST(TriangleBlend, TurnedPicturesPlainTintedAndFadedMatchSdlsTrianglePathToTheB
     const Color4 colors[] = {{255, 255, 255, 255}, {255, 255, 255, 77}, {218, 15, 0, 255}, {17, 99, 201, 9}};
     const SDL_Rect all{0, 0, SheetWidth, SheetHeight};
     const SDL_Rect part{10, 7, 33, 41};
-    // A sway of a few degrees and turns of every quarter, a hair off a quarter too; grown and shrunk, from
-    // a few pixels to far past every edge; corners between pixels; parts of the sheet; cut by the clip.
+    // A sway of a few degrees and turns of every quarter, a hair off a quarter and off upright too; grown and
+    // shrunk, from a few pixels to far past every edge; corners between pixels; parts of the sheet; cut by
+    // the clip.
     const Turned cases[] = {
-        {100.5f, 48.25f, 60, 70, 3, all, false},         {101.3f, 47.6f, 60, 70, -4.5f, all, true},
-        {40.25f, 30.75f, 33, 41, 30, part, false},       {150.6f, 60.1f, 90, 50, 97, part, true},
-        {100, 50, 77.7f, 44.4f, 181.7f, all, false},     {10.5f, 90.5f, 120, 120, 263, all, false},
-        {190.2f, 5.9f, 600, 40, 359.5f, part, false},    {60.5f, 40.5f, 3, 2.5f, 45, part, false},
-        {120.75f, 20.25f, 7, 9, 200, all, true},         {100, 48, 200, 95, 89.99f, all, false},
-        {30.1f, 70.2f, 16.5f, 5.25f, 123.4f, part, true}};
+        {100.5f, 48.25f, 60, 70, 3, all, false},          {101.3f, 47.6f, 60, 70, -4.5f, all, true},
+        {40.25f, 30.75f, 33, 41, 30, part, false},        {150.6f, 60.1f, 90, 50, 97, part, true},
+        {100, 50, 77.7f, 44.4f, 181.7f, all, false},      {10.5f, 90.5f, 120, 120, 263, all, false},
+        {190.2f, 5.9f, 600, 40, 359.5f, part, false},     {60.5f, 40.5f, 3, 2.5f, 45, part, false},
+        {120.75f, 20.25f, 7, 9, 200, all, true},          {100, 48, 200, 95, 89.99f, all, false},
+        {30.1f, 70.2f, 16.5f, 5.25f, 123.4f, part, true}, {100.5f, 48.25f, 60, 70, 0.0005f, all, false}};
     for (const std::vector<std::uint8_t>& background : backgrounds) {
         for (Color4 color : colors) {
             for (const Turned& turned : cases) {
