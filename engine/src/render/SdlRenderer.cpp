@@ -330,14 +330,18 @@ bool SdlRenderer::blendTriangleOffscreen(Texture* texture, const Vertex* triangl
         return true; // as flush leaves it
     }
     SDL_Texture* copy = upload(*texture);
-    void* locked = nullptr;
-    int pitch = 0;
-    if (!copy || SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
+    if (!copy) {
         return false;
     }
+    // What went before (triangles of this picture among them) is drawn first, while the picture is free.
     flush();
     SDL_RenderFlush(renderer_);
     settlePendingClear();
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
+        return false;
+    }
     LinearStretch::Picture picture{static_cast<const std::uint32_t*>(locked), pitch / 4, texture->width(),
                                    texture->height()};
     StretchBlend::Surface target{static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4,
