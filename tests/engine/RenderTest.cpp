@@ -237,22 +237,23 @@ TEST_F(RenderTest, ClipsIntersectAndPoppingRestoresTheOuterOne) {
 TEST_F(RenderTest, ConsecutiveTrianglesOfOneTextureGoOutInOneCall) {
     Texture* a = solidTexture(8, 8, Red);
     Texture* b = solidTexture(8, 8, Green);
-    // Turned sprites take the triangle path; upright ones are blitted one by one.
-    auto turned = [&](Texture* texture) {
-        Sprite* sprite = Sprite::fromSpriteFrame(SpriteFrame::createWholeTexture(texture, "t"));
-        sprite->setPosition(50, 50);
-        sprite->setRotation(30);
-        scene_->addChild(sprite);
+    // Triangles shaded from corner to corner take SDL's triangle path (turned pictures of one colour the
+    // engine draws itself, upright ones it blits), one after the other across the surface.
+    auto callsFor = [&](std::initializer_list<Texture*> textures) {
+        // A new clear colour has each frame drawn whole, not only where it changed.
+        renderer_->setClearColor(Black);
+        renderer_->beginFrame();
+        float x = 10;
+        for (Texture* texture : textures) {
+            Vertex shaded[3] = {{x, 10, White, 0, 0}, {x + 20, 15, Red, 1, 0}, {x + 5, 30, Blue, 0, 1}};
+            renderer_->drawTriangles(texture, shaded, 3);
+            x += 30;
+        }
+        renderer_->endFrame();
+        return renderer_->geometryCalls();
     };
-    turned(a);
-    turned(a);
-    turned(a);
-    draw();
-    EXPECT_EQ(renderer_->geometryCalls(), 1);
-    turned(b);
-    turned(a);
-    draw();
-    EXPECT_EQ(renderer_->geometryCalls(), 3);
+    EXPECT_EQ(callsFor({a, a, a}), 1);
+    EXPECT_EQ(callsFor({a, a, a, b, a}), 3);
 }
 
 TEST_F(RenderTest, UprightSpritesAreBlittedWithTheirTintOpacityAndMirroring) {

@@ -15,6 +15,7 @@
 #include "render/ShadeFill.h"
 #include "render/StretchBlend.h"
 #include "render/TextureUploads.h"
+#include "render/TriangleBlend.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -306,6 +307,49 @@ bool SdlRenderer::stretchOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL
         picture, source, place, blitClip(),
         {static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h},
         color);
+    SDL_UnlockTexture(copy);
+    return true;
+}
+
+// A triangle of a turned picture in one colour blended onto our own surface, cut in quarters as it would go
+// to SDL, with its triangle path's own coverage, texels and arithmetic, to the bit (TriangleBlend). SDL keeps
+// what that does not cover: triangles of several colours or along a screen axis, bare colour.
+bool SdlRenderer::blendTriangleOffscreen(Texture* texture, const Vertex* triangle) {
+    if (!texture || !surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    double textureSide = std::max({texture->width(), texture->height(), 1});
+    std::vector<Vertex> pieces;
+    appendSoftwareTriangle(pieces, triangle, textureSide, MaxTriangleSplits);
+    for (std::size_t i = 0; i < pieces.size(); i += 3) {
+        if (!TriangleBlend::canDraw(&pieces[i], texture->width(), texture->height()) ||
+            doubledArea(&pieces[i]) * textureSide > MaxAreaTimesTexel) {
+            return false;
+        }
+    }
+    if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
+        return true; // as flush leaves it
+    }
+    SDL_Texture* copy = upload(*texture);
+    if (!copy) {
+        return false;
+    }
+    // What went before (triangles of this picture among them) is drawn first, while the picture is free.
+    flush();
+    SDL_RenderFlush(renderer_);
+    settlePendingClear();
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
+        return false;
+    }
+    LinearStretch::Picture picture{static_cast<const std::uint32_t*>(locked), pitch / 4, texture->width(),
+                                   texture->height()};
+    StretchBlend::Surface target{static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                                 surface_->w, surface_->h};
+    for (std::size_t i = 0; i < pieces.size(); i += 3) {
+        TriangleBlend::draw(picture, &pieces[i], blitClip(), target);
+    }
     SDL_UnlockTexture(copy);
     return true;
 }
@@ -669,7 +713,9 @@ void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
             i += 6;
             continue;
         }
-        appendSoftwareTriangle(batch_, vertices + i, textureSide, MaxTriangleSplits);
+        if (!blendTriangleOffscreen(texture, vertices + i)) {
+            appendSoftwareTriangle(batch_, vertices + i, textureSide, MaxTriangleSplits);
+        }
         i += 3;
     }
 }

@@ -96,6 +96,7 @@ private:
     bool blendOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color,
                         bool copyOnly, bool flipX, bool flipY);
     bool stretchOffscreen(SDL_Texture* copy, SDL_Rect source, const SDL_FRect& target, Color4 color);
+    bool blendTriangleOffscreen(Texture* texture, const Vertex* triangle);
     bool changedPixels(std::vector<PixelRect>& out) const;
     void drawRecordingIn(const std::vector<PixelRect>& areas);
     bool drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const;
