@@ -119,6 +119,18 @@ protected:
         driver->frames(1);
     }
     Picture screen() { return Picture(Side, Side, driver->renderer().readPixels()); }
+    // The mixed picture shown once the ordinary way, then forgotten and asked for ahead: the screen it gave
+    // then, and the picture memory held before the ahead decoding.
+    std::pair<Picture, std::size_t> shownOnceThenAskedForAhead() {
+        writePng(dir.path() + "/mixed.png", mixed());
+        show("mixed.png");
+        Picture onUse = screen();
+        show("");
+        engine::TextureCache::shared().clear();
+        std::size_t before = engine::PictureMemory::bytes();
+        engine::TextureCache::shared().prefetch("mixed.png");
+        return {onUse, before};
+    }
 
     platformtest::PlatformScratchDir dir;
     std::unique_ptr<engine::HeadlessDriver> driver;
@@ -193,13 +205,7 @@ TEST_F(PictureLifetimeTest, APictureDecodedAheadIsHeldPackedAndWritesTheFilesPix
 }
 
 TEST_F(PictureLifetimeTest, ASheetDrawnFromItsAheadDecodingLooksTheSameAndKeepsOnlyItsCopy) {
-    writePng(dir.path() + "/mixed.png", mixed());
-    show("mixed.png");
-    Picture onUse = screen();
-    show("");
-    engine::TextureCache::shared().clear();
-    std::size_t before = engine::PictureMemory::bytes();
-    engine::TextureCache::shared().prefetch("mixed.png");
+    auto [onUse, before] = shownOnceThenAskedForAhead();
     show("mixed.png");
     EXPECT_EQ(screen().rgba(), onUse.rgba());
     std::size_t held = engine::PictureMemory::bytes() - before;
@@ -231,13 +237,7 @@ void waitForTheWorker(const engine::Texture& texture) {
 }
 
 TEST_F(PictureLifetimeTest, APictureDecodedAheadGetsItsCopyBetweenFramesAndTheSceneShowingItDrawsThatCopy) {
-    writePng(dir.path() + "/mixed.png", mixed());
-    show("mixed.png");
-    Picture onUse = screen();
-    show("");
-    engine::TextureCache::shared().clear();
-    std::size_t before = engine::PictureMemory::bytes();
-    engine::TextureCache::shared().prefetch("mixed.png");
+    auto [onUse, before] = shownOnceThenAskedForAhead();
     waitForTheWorker(*engine::TextureCache::shared().ahead());
     driver->frames(1);
     // Made while the screen before still shows: the copy and the opacity mask, the packed pixels gone.

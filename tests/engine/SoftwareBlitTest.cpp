@@ -2,6 +2,7 @@
 // dialog shade give the very bits the slow paths gave: SDL's own blit for pictures, the shade's rounding
 // formula for fills.
 #include "RandomPixels.h"
+#include "SdlReference.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -52,25 +53,10 @@ SDL_FRect target(const Placement& at, int side) {
 std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background,
                                      const std::vector<std::uint8_t>& picture, int side, Placement at,
                                      Color4 mod) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    // In the surface's own layout, as the engine uploads pictures, so that SDL blits them without conversion.
-    auto texture = [&](const std::vector<std::uint8_t>& rgba, int w, int h) {
-        std::vector<std::uint8_t> argb(rgba.size());
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                          argb.data(), w * 4);
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-        return t;
-    };
-    SDL_Texture* back = texture(background, Width, Height);
-    SDL_Texture* front = texture(picture, side, side);
-    // Blended as the engine blends every picture that is not wholly opaque.
-    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(front, SDL_BLENDMODE_BLEND);
-    // Filtered as the engine asks for every picture.
-    SDL_SetTextureScaleMode(front, SDL_ScaleModeLinear);
+    rendertest::SdlReference sdl(Width, Height);
+    SDL_Renderer* renderer = sdl.renderer();
+    SDL_Texture* back = sdl.texture(background, Width, Height);
+    SDL_Texture* front = sdl.texture(picture, side, side);
     SDL_SetTextureColorMod(front, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(front, mod.a);
     SDL_RenderCopy(renderer, back, nullptr, nullptr);
@@ -82,13 +68,7 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     SDL_FRect to = target(at, side);
     SDL_RenderCopyExF(renderer, front, &part, &to, 0, nullptr, static_cast<SDL_RendererFlip>(at.flip));
     SDL_RenderSetClipRect(renderer, nullptr);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(Width) * Height * 4);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), Width * 4);
-    SDL_DestroyTexture(back);
-    SDL_DestroyTexture(front);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    return out;
+    return sdl.readPixels();
 }
 
 // The engine drawing the same as a sprite of that colour and opacity, on its own surface.

@@ -1,6 +1,7 @@
 // Turned pictures of one colour, which the engine draws with its own loop on its off-screen surface, give
 // the very bits SDL's software triangle path gives for the same triangles.
 #include "RandomPixels.h"
+#include "SdlReference.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
@@ -51,22 +52,10 @@ std::array<Vertex, 6> trianglesOf(const Turned& t, Color4 color) {
 std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background,
                                      const std::vector<std::uint8_t>& sheet, const Turned& turned,
                                      Color4 color) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    // As the engine uploads and blends every picture.
-    auto texture = [&](const std::vector<std::uint8_t>& rgba, int w, int h) {
-        std::vector<std::uint8_t> argb(rgba.size());
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                          argb.data(), w * 4);
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return t;
-    };
-    SDL_Texture* back = texture(background, Width, Height);
-    SDL_Texture* front = texture(sheet, SheetWidth, SheetHeight);
+    rendertest::SdlReference sdl(Width, Height);
+    SDL_Renderer* renderer = sdl.renderer();
+    SDL_Texture* back = sdl.texture(background, Width, Height);
+    SDL_Texture* front = sdl.texture(sheet, SheetWidth, SheetHeight);
     SDL_RenderCopy(renderer, back, nullptr, nullptr);
     if (turned.clipped) {
         SDL_RenderSetClipRect(renderer, &Clip);
@@ -79,13 +68,7 @@ std::vector<std::uint8_t> drawnBySdl(const std::vector<std::uint8_t>& background
     }
     SDL_RenderGeometry(renderer, front, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
     SDL_RenderSetClipRect(renderer, nullptr);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(Width) * Height * 4);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), Width * 4);
-    SDL_DestroyTexture(back);
-    SDL_DestroyTexture(front);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    return out;
+    return sdl.readPixels();
 }
 
 // The engine drawing the same on its own surface.

@@ -44,14 +44,6 @@ struct Rect {
     constexpr bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
-    // The smallest rectangle holding both.
-    constexpr Rect unionWith(const Rect& o) const {
-        float left = minX() < o.minX() ? minX() : o.minX();
-        float bottom = minY() < o.minY() ? minY() : o.minY();
-        float right = maxX() > o.maxX() ? maxX() : o.maxX();
-        float top = maxY() > o.maxY() ? maxY() : o.maxY();
-        return Rect(left, bottom, right - left, top - bottom);
-    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
