@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureParts.h"
 #include "engine/scene/Scene.h"
 
 using engine::Director;
@@ -28,9 +29,12 @@ bool GameApplication::onLaunch() {
          {"UIResoure2.plist", "level_image.plist", "level_scene.plist", "aboutscene.plist"}) {
         engine::FrameCache::shared().addSheet(sheet);
     }
-    // The buttons, panel and dialogs of every screen: entering a level never waits for them.
+    // The buttons, panel and dialogs of every screen: entering a level never waits for them. Its two
+    // full-screen backgrounds only the start and final screens draw, and only they hold them.
     if (engine::Texture* common = engine::TextureCache::shared().get("UIResoure2.png")) {
         common->setShownEverywhere(true);
+        common->setParts(engine::TextureParts::largeFramesApart(
+            common->width(), common->height(), engine::FrameCache::shared().areasOn(*common)));
     }
     engine::Scene* first =
         hasStartLevel_ ? LevelControler::shareControler()->getSceneByTag(startLevel_) : MainScene::scene();

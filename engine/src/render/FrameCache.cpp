@@ -102,6 +102,17 @@ std::string FrameCache::sheetOf(const std::string& frameName) const {
     return found == sheetOfFrame_.end() ? std::string() : found->second;
 }
 
+std::vector<PixelRect> FrameCache::areasOn(const Texture& texture) const {
+    std::vector<PixelRect> areas;
+    for (const auto& [name, frame] : frames_) {
+        if (frame->texture() != &texture) {
+            continue;
+        }
+        areas.push_back(frame->texelArea());
+    }
+    return areas;
+}
+
 void FrameCache::clear() {
     frames_.clear();
     sheetOfFrame_.clear();

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "render/AlphaBlend.h"
 #include "render/ModulatedBlend.h"
+#include "render/PartCoordinates.h"
 #include "render/PngFile.h"
 #include "render/ShadeFill.h"
 #include "render/StretchBlend.h"
@@ -24,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <set>
 
 namespace engine {
 
@@ -178,14 +180,16 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
         }
         return;
     }
-    SDL_Texture* copy = upload(*texture);
-    if (!copy) {
-        return;
-    }
     SDL_Rect source = sourceRect(*texture, quad);
     if (source.w <= 0 || source.h <= 0) {
         return;
     }
+    PartCopy part = copyHolding(*texture, {source.x, source.y, source.w, source.h});
+    SDL_Texture* copy = part.copy;
+    if (!copy) {
+        return;
+    }
+    SDL_Rect inPart{source.x - part.area.x, source.y - part.area.y, source.w, source.h};
     int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
     // Opaque pictures (the backgrounds) are copied without blending, several times faster in software.
     bool opaque = quad.color.a == 255 && texture->isRegionOpaque(source.x, source.y, source.w, source.h);
@@ -197,8 +201,8 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     // Plain opaque pictures SDL stretches without blending; those stay with it.
     bool stretched = !unscaled && !quad.flipX && !quad.flipY && !(opaque && plain);
     if ((unscaled &&
-         blendOffscreen(copy, source, target, quad.color, opaque && plain, quad.flipX, quad.flipY)) ||
-        (stretched && stretchOffscreen(copy, source, target, quad.color))) {
+         blendOffscreen(copy, inPart, target, quad.color, opaque && plain, quad.flipX, quad.flipY)) ||
+        (stretched && stretchOffscreen(copy, inPart, target, quad.color))) {
         ++blitCalls_;
         return;
     }
@@ -211,7 +215,7 @@ void SdlRenderer::blit(Texture* texture, const UprightQuad& quad) {
     if (opaque) {
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     }
-    SDL_RenderCopyExF(renderer_, copy, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, copy, &inPart, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     if (opaque) {
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     }
@@ -330,9 +334,16 @@ bool SdlRenderer::blendTriangleOffscreen(Texture* texture, const Vertex* triangl
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
         return true; // as flush leaves it
     }
-    SDL_Texture* copy = upload(*texture);
+    PixelRect texels = PartCoordinates::texelsRead(pieces.data(), static_cast<int>(pieces.size()),
+                                                   texture->width(), texture->height());
+    PartCopy part = copyHolding(*texture, texels);
+    SDL_Texture* copy = part.copy;
     if (!copy) {
         return false;
+    }
+    if (!(part.area == PixelRect{0, 0, texture->width(), texture->height()})) {
+        PartCoordinates::intoPart(pieces.data(), static_cast<int>(pieces.size()), texture->width(),
+                                  texture->height(), part.area, true);
     }
     // What went before (triangles of this picture among them) is drawn first, while the picture is free.
     flush();
@@ -343,8 +354,8 @@ bool SdlRenderer::blendTriangleOffscreen(Texture* texture, const Vertex* triangl
     if (SDL_LockTexture(copy, nullptr, &locked, &pitch) != 0) {
         return false;
     }
-    LinearStretch::Picture picture{static_cast<const std::uint32_t*>(locked), pitch / 4, texture->width(),
-                                   texture->height()};
+    LinearStretch::Picture picture{static_cast<const std::uint32_t*>(locked), pitch / 4, part.area.w,
+                                   part.area.h};
     StretchBlend::Surface target{static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4,
                                  surface_->w, surface_->h};
     for (std::size_t i = 0; i < pieces.size(); i += 3) {
@@ -701,7 +712,9 @@ void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
     }
     int whole = count - count % 3;
     if (!software_) {
-        batch_.insert(batch_.end(), vertices, vertices + whole);
+        for (int i = 0; i < whole; i += 3) {
+            queueTriangles(texture, vertices + i, 3);
+        }
         return;
     }
     double textureSide = texture ? std::max({texture->width(), texture->height(), 1}) : 1;
@@ -714,9 +727,30 @@ void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
             continue;
         }
         if (!blendTriangleOffscreen(texture, vertices + i)) {
-            appendSoftwareTriangle(batch_, vertices + i, textureSide, MaxTriangleSplits);
+            std::vector<Vertex> pieces;
+            appendSoftwareTriangle(pieces, vertices + i, textureSide, MaxTriangleSplits);
+            queueTriangles(texture, pieces.data(), static_cast<int>(pieces.size()));
         }
         i += 3;
+    }
+}
+
+// Triangles of a picture in parts go to SDL with the copy of the part they read from, one call per part.
+void SdlRenderer::queueTriangles(Texture* texture, const Vertex* vertices, int count) {
+    int part = 0;
+    if (texture) {
+        PixelRect texels = PartCoordinates::texelsRead(vertices, count, texture->width(), texture->height());
+        part = texture->partHolding(texels);
+    }
+    if (!batch_.empty() && part != batchPart_) {
+        flush();
+    }
+    batchPart_ = part;
+    std::size_t first = batch_.size();
+    batch_.insert(batch_.end(), vertices, vertices + count);
+    if (texture && !(texture->partArea(part) == PixelRect{0, 0, texture->width(), texture->height()})) {
+        PartCoordinates::intoPart(batch_.data() + first, count, texture->width(), texture->height(),
+                                  texture->partArea(part), software_);
     }
 }
 
@@ -725,7 +759,7 @@ void SdlRenderer::flush() {
         return;
     }
     bool clippedAway = !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
-    SDL_Texture* copy = batchTexture_ ? upload(*batchTexture_) : nullptr;
+    SDL_Texture* copy = batchTexture_ ? upload(*batchTexture_, batchPart_) : nullptr;
     if (!clippedAway && (copy || !batchTexture_)) {
         settlePendingClear();
         SDL_RenderGeometry(renderer_, copy, reinterpret_cast<const SDL_Vertex*>(batch_.data()),
@@ -735,110 +769,166 @@ void SdlRenderer::flush() {
     batch_.clear();
 }
 
-// The pixels go into the renderer's copy; a picture read from a file lets its own go after that. A
-// streaming copy in the surface's layout is written in place, in one pass over the pixels.
-void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, Texture& texture) {
-    int pitch = texture.width() * 4;
+// The pixels of the area go into the renderer's copy. A streaming copy in the surface's layout is written in
+// place, in one pass over the pixels.
+void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, const Texture& texture, PixelRect area) {
+    bool whole = area == PixelRect{0, 0, texture.width(), texture.height()};
     void* locked = nullptr;
     int lockedPitch = 0;
-    if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), pitch);
+    if (format == SDL_PIXELFORMAT_RGBA32 && whole) {
+        SDL_UpdateTexture(copy, nullptr, texture.pixels().data(), texture.width() * 4);
     } else if (format == SDL_PIXELFORMAT_ARGB8888 &&
                SDL_LockTexture(copy, nullptr, &locked, &lockedPitch) == 0) {
-        texture.writePixels(static_cast<std::uint8_t*>(locked), lockedPitch, PixelOrder::ArgbWords);
+        texture.writePixels(static_cast<std::uint8_t*>(locked), lockedPitch, PixelOrder::ArgbWords, area);
         SDL_UnlockTexture(copy);
     } else {
-        std::vector<std::uint8_t> converted(texture.pixels().size());
-        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
-                          pitch, format, converted.data(), pitch);
-        SDL_UpdateTexture(copy, nullptr, converted.data(), pitch);
+        int pitch = area.w * 4;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(area.h));
+        texture.writePixels(rgba.data(), pitch, PixelOrder::Rgba, area);
+        if (format != SDL_PIXELFORMAT_RGBA32) {
+            std::vector<std::uint8_t> converted(rgba.size());
+            SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGBA32, rgba.data(), pitch, format,
+                              converted.data(), pitch);
+            rgba.swap(converted);
+        }
+        SDL_UpdateTexture(copy, nullptr, rgba.data(), pitch);
     }
-    texture.releasePixels();
+}
+
+// A picture read from a file lets its own pixels go once every copy its owner keeps is made (with the one
+// being made); a part apart made later is unpacked from what the picture keeps of it.
+bool SdlRenderer::keptPartsCopied(const Texture& texture, int copying) const {
+    const auto& parts = texture.parts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        bool tried = static_cast<int>(i) == copying;
+        if (!tried) {
+            TextureUploads::find(texture, renderer_, static_cast<int>(i), tried);
+        }
+        if (!parts[i].apart && !tried) {
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {
 
-void collectShownTextures(const Node& node, std::unordered_set<const Texture*>& shown) {
+struct Shown {
+    std::unordered_set<const Texture*> textures;
+    // Of pictures in parts: the parts their sprites' frames lie in.
+    std::set<std::pair<const Texture*, int>> parts;
+};
+
+void collectShown(const Node& node, Shown& shown) {
     if (const auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && sprite->texture()) {
-        shown.insert(sprite->texture());
+        const Texture* texture = sprite->texture();
+        shown.textures.insert(texture);
+        if (!texture->parts().empty()) {
+            shown.parts.emplace(texture, texture->partHolding(sprite->getFrame()->texelArea()));
+        }
     } else if (const auto* batch = dynamic_cast<const SpriteBatch*>(&node); batch && batch->texture()) {
-        shown.insert(batch->texture());
+        shown.textures.insert(batch->texture());
     }
     for (const auto& child : node.getChildren()) {
-        collectShownTextures(*child, shown);
+        collectShown(*child, shown);
     }
 }
 
 } // namespace
 
 void SdlRenderer::sceneChanged(const Node& scene) {
-    std::unordered_set<const Texture*> shown;
-    collectShownTextures(scene, shown);
+    Shown shown;
+    collectShown(scene, shown);
     leftCopies_.clear();
     for (Texture* texture : uploads_) {
-        bool wanted =
-            texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) || shown.count(texture);
-        // A texture the cache lets go a frame later takes its copy with it then.
-        if (texture->isFromFile() && !wanted && !TextureCache::shared().isLeft(texture)) {
-            leftCopies_.emplace_back(texture, texture->serial());
+        bool wanted = texture->isShownEverywhere() || TextureCache::shared().isAhead(texture) ||
+                      shown.textures.count(texture);
+        if (!texture->isFromFile() || TextureCache::shared().isLeft(texture)) {
+            continue; // a texture the cache lets go a frame later takes its copies with it then
+        }
+        if (!wanted) {
+            leftCopies_.push_back({texture, texture->serial(), AllParts});
+            continue;
+        }
+        for (int part : TextureUploads::partsOf(*texture, renderer_)) {
+            if (texture->isPartApart(part) && !shown.parts.count({texture, part})) {
+                leftCopies_.push_back({texture, texture->serial(), part});
+            }
         }
     }
 }
 
 void SdlRenderer::dropLeftCopies() {
-    for (auto [texture, serial] : leftCopies_) {
-        if (uploads_.count(texture) && texture->serial() == serial) {
-            uploads_.erase(texture);
+    for (const LeftCopy& left : leftCopies_) {
+        Texture* texture = left.texture;
+        if (!uploads_.count(texture) || texture->serial() != left.serial) {
+            continue;
+        }
+        if (left.part == AllParts) {
             TextureUploads::removeOwner(*texture, renderer_);
+        } else {
+            TextureUploads::removePart(*texture, renderer_, left.part);
+        }
+        if (TextureUploads::partsOf(*texture, renderer_).empty()) {
+            uploads_.erase(texture);
         }
     }
     leftCopies_.clear();
 }
 
 void SdlRenderer::prepare(Texture& texture) {
+    if (!texture.parts().empty()) {
+        return; // a picture in parts is shown everywhere, its copies made as screens draw them
+    }
     bool tried = false;
-    TextureUploads::find(texture, renderer_, tried);
+    TextureUploads::find(texture, renderer_, 0, tried);
     std::size_t copyBytes =
         static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
     if (tried || !texture.isDecodeFinished() ||
         PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
         return;
     }
-    upload(texture);
+    upload(texture, 0);
 }
 
-SDL_Texture* SdlRenderer::upload(Texture& texture) {
+SdlRenderer::PartCopy SdlRenderer::copyHolding(Texture& texture, PixelRect texels) {
+    int part = texture.partHolding(texels);
+    return {upload(texture, part), texture.partArea(part)};
+}
+
+SDL_Texture* SdlRenderer::upload(Texture& texture, int part) {
     bool tried = false;
-    if (SDL_Texture* copy = TextureUploads::find(texture, renderer_, tried); tried) {
+    if (SDL_Texture* copy = TextureUploads::find(texture, renderer_, part, tried); tried) {
         return copy;
     }
     SDL_Texture* copy = nullptr;
     // In software the surface's own layout is uploaded, so that blits need no conversion per pixel.
     Uint32 format =
         software_ && surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
-    std::size_t copyBytes =
-        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    PixelRect area = texture.partArea(part);
+    std::size_t copyBytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
     if (PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
         // Their room first.
         TextureCache::shared().dropLeft();
         dropLeftCopies();
     }
-    if (texture.width() > 0 && texture.height() > 0) {
+    if (!area.empty()) {
         // Off-screen, our own blits read the pixels of SDL's copy, which only a streaming texture lends.
         int access = surface_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-        copy = SDL_CreateTexture(renderer_, format, access, texture.width(), texture.height());
+        copy = SDL_CreateTexture(renderer_, format, access, area.w, area.h);
     }
     if (copy) {
-        fill(copy, format, texture);
-    }
-    if (copy) {
+        fill(copy, format, texture, area);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-    } else if (texture.width() > 0 && texture.height() > 0) {
-        Log::error(Log::format("Texture %s (%dx%d) could not be uploaded: %s", texture.path().c_str(),
-                               texture.width(), texture.height(), SDL_GetError()));
+    } else if (!area.empty()) {
+        Log::error(Log::format("Texture %s (%dx%d) could not be uploaded: %s", texture.path().c_str(), area.w,
+                               area.h, SDL_GetError()));
     }
-    TextureUploads::add(texture, renderer_, copy, uploads_);
+    if (keptPartsCopied(texture, part)) {
+        texture.releasePixels();
+    }
+    TextureUploads::add(texture, renderer_, part, copy, copyBytes, uploads_);
     return copy;
 }
 

@@ -22,7 +22,12 @@ int wordsPerRow(int width) {
 } // namespace
 
 std::size_t Texture::ownBytes() const {
-    return pixels_.size() + opacity_.size() * sizeof(std::uint64_t) + runs_.size() * sizeof(std::uint32_t);
+    std::size_t bytes =
+        pixels_.size() + opacity_.size() * sizeof(std::uint64_t) + runs_.size() * sizeof(std::uint32_t);
+    for (const auto& runs : partRuns_) {
+        bytes += runs.size() * sizeof(std::uint32_t);
+    }
+    return bytes;
 }
 
 void Texture::holdPixels(std::vector<std::uint8_t> rgba) const {
@@ -159,12 +164,61 @@ Texture::~Texture() {
     PictureMemory::remove(ownBytes());
 }
 
+void Texture::setParts(std::vector<Part> parts) {
+    for (const auto& runs : partRuns_) {
+        PictureMemory::remove(runs.size() * sizeof(std::uint32_t));
+    }
+    parts_ = std::move(parts);
+    partRuns_.assign(parts_.size(), {});
+}
+
+int Texture::partHolding(PixelRect texels) const {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (parts_[i].area.holds(texels)) {
+            return static_cast<int>(i);
+        }
+    }
+    return static_cast<int>(parts_.size());
+}
+
+PixelRect Texture::partArea(int part) const {
+    if (part >= 0 && static_cast<std::size_t>(part) < parts_.size()) {
+        return parts_[static_cast<std::size_t>(part)].area;
+    }
+    return {0, 0, width_, height_};
+}
+
+bool Texture::isPartApart(int part) const {
+    if (part >= 0 && static_cast<std::size_t>(part) < parts_.size()) {
+        return parts_[static_cast<std::size_t>(part)].apart;
+    }
+    return !parts_.empty();
+}
+
+// Before the picture lets its pixels go: the parts apart are packed, as a screen that draws one later
+// would otherwise wait for the whole file to be decoded again.
+void Texture::packPartsApart() const {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (!parts_[i].apart || !partRuns_[i].empty()) {
+            continue;
+        }
+        PixelRect area = parts_[i].area;
+        const std::uint8_t* rgba = pixels().data();
+        partRuns_[i] = TextureRuns::pack(rgba + (static_cast<std::size_t>(area.y) * width_ + area.x) * 4,
+                                         area.w, area.h, width_ * 4);
+        PictureMemory::add(partRuns_[i].size() * sizeof(std::uint32_t));
+    }
+}
+
 void Texture::releasePixels() {
     if (!fromFile_) {
         return;
     }
     if (decoding_.valid()) {
         finishBackgroundDecoding();
+    }
+    if (decoded_ || !runs_.empty()) {
+        packPartsApart();
     }
     PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
     runs_ = {};
@@ -190,6 +244,37 @@ void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) con
             rgba + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y),
             reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(pitch) * y),
             static_cast<std::size_t>(width_), order);
+    }
+}
+
+bool Texture::unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelOrder order) const {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        const Part& part = parts_[i];
+        if (part.area == area && !partRuns_[i].empty()) {
+            return TextureRuns::unpack(partRuns_[i], area.w, area.h, target, pitch, order);
+        }
+    }
+    return false;
+}
+
+void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const {
+    if (area == PixelRect{0, 0, width_, height_}) {
+        writePixels(target, pitch, order);
+        return;
+    }
+    area = area.overlap({0, 0, width_, height_});
+    if (decoding_.valid()) {
+        finishBackgroundDecoding();
+    }
+    if (!decoded_ && runs_.empty() && unpackPart(area, target, pitch, order)) {
+        return;
+    }
+    const auto* rgba = reinterpret_cast<const std::uint32_t*>(pixels().data());
+    for (int y = 0; y < area.h; ++y) {
+        TextureRuns::convert(
+            rgba + static_cast<std::size_t>(width_) * static_cast<std::size_t>(area.y + y) + area.x,
+            reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(pitch) * y),
+            static_cast<std::size_t>(area.w), order);
     }
 }
 

@@ -9,14 +9,14 @@
 
 namespace engine {
 
-SDL_Texture* TextureUploads::find(const Texture& texture, const SDL_Renderer* owner, bool& found) {
+SDL_Texture* TextureUploads::find(const Texture& texture, const SDL_Renderer* owner, int part, bool& found) {
     found = false;
     TextureUploads* uploads = of(texture);
     if (!uploads) {
         return nullptr;
     }
     for (const Entry& entry : uploads->entries_) {
-        if (entry.owner == owner) {
+        if (entry.owner == owner && entry.part == part) {
             found = true;
             return entry.copy;
         }
@@ -24,7 +24,8 @@ SDL_Texture* TextureUploads::find(const Texture& texture, const SDL_Renderer* ow
     return nullptr;
 }
 
-void TextureUploads::add(Texture& texture, SDL_Renderer* owner, SDL_Texture* copy, Registry& registry) {
+void TextureUploads::add(Texture& texture, SDL_Renderer* owner, int part, SDL_Texture* copy,
+                         std::size_t bytes, Registry& registry) {
     TextureUploads* uploads = of(texture);
     if (!uploads) {
         auto made = std::make_unique<TextureUploads>();
@@ -32,21 +33,28 @@ void TextureUploads::add(Texture& texture, SDL_Renderer* owner, SDL_Texture* cop
         uploads = made.get();
         texture.uploaded = std::move(made);
     }
-    std::size_t bytes =
-        copy ? static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4 : 0;
+    bytes = copy ? bytes : 0;
     PictureMemory::add(bytes);
-    uploads->entries_.push_back({owner, copy, &registry, bytes});
+    uploads->entries_.push_back({owner, part, copy, &registry, bytes});
     registry.insert(&texture);
 }
 
+void TextureUploads::removePart(Texture& texture, const SDL_Renderer* owner, int part) {
+    remove(texture, owner, false, part);
+}
+
 void TextureUploads::removeOwner(Texture& texture, const SDL_Renderer* owner) {
+    remove(texture, owner, true, 0);
+}
+
+void TextureUploads::remove(Texture& texture, const SDL_Renderer* owner, bool allParts, int part) {
     TextureUploads* uploads = of(texture);
     if (!uploads) {
         return;
     }
     auto& entries = uploads->entries_;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (it->owner == owner) {
+        if (it->owner == owner && (allParts || it->part == part)) {
             if (it->copy) {
                 SDL_DestroyTexture(it->copy);
             }
@@ -59,6 +67,18 @@ void TextureUploads::removeOwner(Texture& texture, const SDL_Renderer* owner) {
     if (entries.empty()) {
         texture.uploaded.reset();
     }
+}
+
+std::vector<int> TextureUploads::partsOf(const Texture& texture, const SDL_Renderer* owner) {
+    std::vector<int> parts;
+    if (TextureUploads* uploads = of(texture)) {
+        for (const Entry& entry : uploads->entries_) {
+            if (entry.owner == owner) {
+                parts.push_back(entry.part);
+            }
+        }
+    }
+    return parts;
 }
 
 TextureUploads::~TextureUploads() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/SpriteFrame.h"
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +25,8 @@ public:
     // The sheet a frame came from ("" when unknown).
     std::string sheetOf(const std::string& frameName) const;
     void clear();
+    // The pixels each frame of the texture takes in it, a rotated frame as it lies turned.
+    std::vector<PixelRect> areasOn(const Texture& texture) const;
 
 private:
     void addFrame(const std::string& plistFile, SpriteFrame* frame);

@@ -10,6 +10,7 @@ struct PixelRect {
     int y = 0;
     int w = 0;
     int h = 0;
+    bool operator==(const PixelRect&) const = default;
     bool empty() const { return w <= 0 || h <= 0; }
     int right() const { return x + w; }
     int bottom() const { return y + h; }

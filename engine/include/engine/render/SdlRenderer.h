@@ -2,6 +2,7 @@
 
 #include "engine/render/FrameRecording.h"
 #include "engine/render/PendingClear.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -114,8 +115,16 @@ private:
     // Whole pixels from the top left corner to the bottom right one, no clip set.
     bool coversSurface(const Rect& pixels) const;
     void applyClip();
-    SDL_Texture* upload(Texture& texture);
-    static void fill(SDL_Texture* copy, std::uint32_t format, Texture& texture);
+    // The copy that holds a picture's texels, and the area of the picture it copies.
+    struct PartCopy {
+        SDL_Texture* copy = nullptr;
+        PixelRect area;
+    };
+    PartCopy copyHolding(Texture& texture, PixelRect texels);
+    SDL_Texture* upload(Texture& texture, int part);
+    bool keptPartsCopied(const Texture& texture, int copying) const;
+    static void fill(SDL_Texture* copy, std::uint32_t format, const Texture& texture, PixelRect area);
+    void queueTriangles(Texture* texture, const Vertex* vertices, int count);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned, off-screen only
@@ -127,12 +136,19 @@ private:
     Color4 clearColor_{0, 0, 0, 255};
     std::vector<Rect> clips_;
     Texture* batchTexture_ = nullptr;
+    int batchPart_ = 0;
     std::vector<Vertex> batch_;
     int geometryCalls_ = 0;
     int blitCalls_ = 0;
     std::unordered_set<Texture*> uploads_;
     // Set aside by sceneChanged; the serial tells a texture made later at the same address apart.
-    std::vector<std::pair<Texture*, std::uint64_t>> leftCopies_;
+    static constexpr int AllParts = -1;
+    struct LeftCopy {
+        Texture* texture;
+        std::uint64_t serial;
+        int part;
+    };
+    std::vector<LeftCopy> leftCopies_;
     bool recording_ = false;
     bool recordingFrame_ = false;
     bool lastFrameKept_ = false;

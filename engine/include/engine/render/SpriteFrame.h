@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Texture.h"
 
 #include <string>
@@ -23,6 +24,8 @@ public:
     Point offset() const { return offset_; }
     Size originalSize() const { return originalSize_; }
     const std::string& name() const { return name_; }
+    // The whole pixels the frame takes in its texture, turned as it lies when rotated.
+    PixelRect texelArea() const;
 
 private:
     RefPtr<Texture> texture_;

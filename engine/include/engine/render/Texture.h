@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/TextureUpload.h"
 
 #include <array>
@@ -48,11 +49,30 @@ public:
     // changes, whether the new scene shows it yet or not.
     void setShownEverywhere(bool everywhere) { shownEverywhere_ = everywhere; }
     bool isShownEverywhere() const { return shownEverywhere_; }
+    // An area of the picture a renderer copies on its own. One kept everywhere goes as the picture does; one
+    // apart (a large frame only some screens draw) goes with the screen that draws it, and its pixels stay
+    // packed in memory for the next screen that does.
+    struct Part {
+        PixelRect area;
+        bool apart = false;
+    };
+    // No parts: the picture is copied whole.
+    void setParts(std::vector<Part> parts);
+    const std::vector<Part>& parts() const { return parts_; }
+    // The part whose area holds the texels. Past the last part is the whole picture: the only copy of a
+    // picture without parts, the last resort of one whose parts do not hold the texels.
+    int partHolding(PixelRect texels) const;
+    PixelRect partArea(int part) const;
+    // Whether the screens that draw it hold the part's copy (a picture's parts apart, and its whole copy as
+    // a last resort) rather than the picture's owner.
+    bool isPartApart(int part) const;
     // Different for every texture ever made in this process.
     std::uint64_t serial() const { return serial_; }
     // Writes the rows at target, rows `pitch` bytes apart, in the order a renderer keeps them (decoding
     // them first if need be).
     void writePixels(std::uint8_t* target, int pitch, PixelOrder order) const;
+    // The same for the pixels of one area within the picture.
+    void writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const;
     // A picture read from a file and neither decoded nor uploaded yet is decoded on a worker thread from
     // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker. Until
     // then it is held packed in runs of equal pixels, a small part of its size.
@@ -74,6 +94,8 @@ private:
     void holdPixels(std::vector<std::uint8_t> rgba) const;
     void makeOpacityMask() const;
     bool rowOpaque(int row, int x, int width) const;
+    void packPartsApart() const;
+    bool unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelOrder order) const;
     std::size_t ownBytes() const;
 
     static std::uint64_t nextSerial();
@@ -89,6 +111,9 @@ private:
     mutable std::future<Decoded> decoding_;
     // The pixels decoded ahead, packed (see TextureRuns); empty once unpacked or uploaded.
     mutable std::vector<std::uint32_t> runs_;
+    std::vector<Part> parts_;
+    // Per part, its pixels packed once the picture lets its own go; empty for parts kept everywhere.
+    mutable std::vector<std::vector<std::uint32_t>> partRuns_;
     std::string path_;
     mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };

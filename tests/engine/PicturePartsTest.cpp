@@ -1,0 +1,278 @@
+// A sheet every screen draws from is copied in parts: its large frames apart, freed with the screen that
+// draws them, and its small ones together. Drawn from parts, every kind of drawing gives the very pixels
+// the whole picture gives, and a part drawn again later needs no second read of the file.
+#include "PlatformScratchDir.h"
+#include "RandomPixels.h"
+#include "RenderFixtures.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/PictureMemory.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TextureParts.h"
+
+#include <SDL2/SDL_image.h>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Color4;
+using engine::PixelRect;
+using engine::Texture;
+using engine::TextureParts;
+using engine::Vertex;
+
+// -- How a sheet is cut --------------------------------------------------------------------------------
+
+struct PlanCase {
+    std::string name;
+    int width, height;
+    std::vector<PixelRect> frames;
+    std::vector<Texture::Part> expected;
+};
+
+class PartsPlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PartsPlan, CutsTheSheetAsExpected) {
+    const PlanCase& c = GetParam();
+    std::vector<Texture::Part> parts = TextureParts::largeFramesApart(c.width, c.height, c.frames);
+    ASSERT_EQ(parts.size(), c.expected.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].area, c.expected[i].area) << "part " << i;
+        EXPECT_EQ(parts[i].apart, c.expected[i].apart) << "part " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, PartsPlan,
+    ::testing::Values(
+        // Two backgrounds stacked on the left, 2 px apart, buttons on the right: each part a texel wider on
+        // every side the sheet allows.
+        PlanCase{"BackgroundsLeftButtonsRight",
+                 100,
+                 64,
+                 {{0, 0, 40, 31}, {0, 33, 40, 31}, {42, 0, 20, 20}, {64, 0, 30, 12}, {42, 22, 10, 40}},
+                 {{{0, 0, 41, 32}, true}, {{0, 32, 41, 32}, true}, {{41, 0, 54, 63}, false}}},
+        // Frames that touch leave no texel to spare: the parts are the frames themselves.
+        PlanCase{"TouchingFramesGetNoMargin",
+                 80,
+                 32,
+                 {{0, 0, 40, 32}, {40, 0, 20, 10}, {60, 0, 20, 10}},
+                 {{{0, 0, 40, 32}, true}, {{40, 0, 40, 10}, false}}},
+        PlanCase{"NoLargeFrameMeansOneWholeCopy", 100, 100, {{0, 0, 20, 20}, {30, 30, 20, 20}}, {}},
+        // The rectangle around the small frames would hold part of the large one.
+        PlanCase{"SmallFramesAroundALargeOneMeanOneWholeCopy",
+                 100,
+                 100,
+                 {{30, 30, 40, 40}, {0, 0, 10, 10}, {90, 90, 10, 10}},
+                 {}},
+        // A rotated frame's area or a damaged sheet may reach past the picture; only the inside counts.
+        PlanCase{"FramesPastTheEdgeAreCutToThePicture",
+                 64,
+                 64,
+                 {{-10, 0, 40, 64}, {40, 0, 30, 10}, {200, 200, 5, 5}},
+                 {{{0, 0, 31, 64}, true}, {{39, 0, 25, 11}, false}}}),
+    [](const auto& info) { return info.param.name; });
+
+// -- Drawing from parts --------------------------------------------------------------------------------
+
+constexpr int SheetWidth = 96;
+constexpr int SheetHeight = 64;
+const PixelRect Background{0, 0, 40, 30};
+const PixelRect Button{42, 2, 24, 20};
+const std::vector<PixelRect> Frames{Background, {0, 32, 40, 30}, Button, {70, 2, 20, 40}};
+constexpr Color4 Plain{255, 255, 255, 255};
+
+// Random pixels, the background's opaque.
+std::vector<std::uint8_t> sheetPixels() {
+    std::vector<std::uint8_t> rgba = rendertest::randomPixels(SheetWidth, SheetHeight, 7, false);
+    for (int y = Background.y; y < Background.bottom(); ++y) {
+        for (int x = Background.x; x < Background.right(); ++x) {
+            rgba[(static_cast<std::size_t>(y) * SheetWidth + x) * 4 + 3] = 255;
+        }
+    }
+    return rgba;
+}
+
+struct Placement {
+    float x, y;        // centre, in pixels
+    float scale = 1;   // of the frame's size
+    float degrees = 0; // turned about the centre
+    Color4 color = Plain;
+    bool mirrored = false;
+    bool cornersTinted = false; // each corner its own colour: SDL's triangles
+};
+
+// Two triangles showing a frame of the sheet.
+std::vector<Vertex> frameQuad(PixelRect frame, const Placement& p) {
+    float radians = p.degrees * 3.14159265f / 180;
+    float c = std::cos(radians), s = std::sin(radians);
+    float w = frame.w * p.scale, h = frame.h * p.scale;
+    float u0 = static_cast<float>(frame.x) / SheetWidth, u1 = static_cast<float>(frame.right()) / SheetWidth;
+    float v0 = static_cast<float>(frame.y) / SheetHeight,
+          v1 = static_cast<float>(frame.bottom()) / SheetHeight;
+    if (p.mirrored) {
+        std::swap(u0, u1);
+    }
+    auto corner = [&](float dx, float dy, float u, float v, Color4 color) {
+        if (p.degrees == 0) {
+            return Vertex{p.x + dx, p.y + dy, color, u, v};
+        }
+        return Vertex{p.x + dx * c - dy * s, p.y + dx * s + dy * c, color, u, v};
+    };
+    Color4 second = p.cornersTinted ? Color4{200, 120, 255, 230} : p.color;
+    Vertex a = corner(-w / 2, -h / 2, u0, v0, p.color), b = corner(w / 2, -h / 2, u1, v0, second),
+           d = corner(-w / 2, h / 2, u0, v1, second), e = corner(w / 2, h / 2, u1, v1, p.color);
+    return {a, b, e, a, e, d};
+}
+
+struct DrawCase {
+    std::string name;
+    PixelRect frame;
+    Placement placement;
+};
+
+class DrawnFromParts : public ::testing::TestWithParam<DrawCase> {
+protected:
+    std::vector<std::uint8_t> drawWith(Texture* texture) {
+        auto renderer = engine::SdlRenderer::createOffscreen(120, 90);
+        renderer->setPixelsPerPoint(1);
+        renderer->setClearColor({20, 40, 60, 255});
+        std::vector<Vertex> vertices = frameQuad(GetParam().frame, GetParam().placement);
+        renderer->beginFrame();
+        renderer->drawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()));
+        renderer->endFrame();
+        return renderer->readPixels();
+    }
+
+    engine::AutoreleasePool pool;
+};
+
+TEST_P(DrawnFromParts, GivesThePixelsOfTheWholePictureAndCopiesOnlyTheFramesPart) {
+    engine::RefPtr<Texture> whole(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
+    engine::RefPtr<Texture> parted(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
+    parted->setParts(TextureParts::largeFramesApart(SheetWidth, SheetHeight, Frames));
+    ASSERT_EQ(parted->parts().size(), 4u);
+    std::vector<std::uint8_t> expected = drawWith(whole.get());
+    engine::PictureMemory::resetPeak();
+    std::size_t held = engine::PictureMemory::bytes();
+    EXPECT_EQ(drawWith(parted.get()), expected);
+    // The part's copy only, never the whole picture's.
+    PixelRect part = parted->partArea(parted->partHolding(GetParam().frame));
+    EXPECT_LT(part.area(), SheetWidth * SheetHeight / 2);
+    EXPECT_LE(engine::PictureMemory::peak() - held, static_cast<std::size_t>(part.area()) * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, DrawnFromParts,
+    ::testing::Values(DrawCase{"OpaqueBackgroundCopied", Background, {30.5f, 20, 1}},
+                      DrawCase{"BackgroundScaledBySdl", Background, {60, 45, 2.3f}},
+                      DrawCase{"ButtonBlended", Button, {50, 40}},
+                      DrawCase{"ButtonTintedAndFaded", Button, {50.25f, 40, 1, 0, {230, 90, 40, 160}}},
+                      DrawCase{"ButtonStretched", Button, {60, 45, 1.7f}},
+                      DrawCase{"ButtonShrunk", Button, {60, 45, 0.6f}},
+                      DrawCase{"ButtonMirrored", Button, {50, 40, 1, 0, Plain, true}},
+                      DrawCase{"ButtonTurned", Button, {60, 45, 1.3f, 33}},
+                      DrawCase{"ButtonTurnedAQuarter", Button, {60, 45, 1, 90}},
+                      DrawCase{
+                          "ButtonWithCornersTintedApart", Button, {60, 45, 1.2f, 12, Plain, false, true}}),
+    [](const auto& info) { return info.param.name; });
+
+// -- Parts of a picture read from a file across screens ------------------------------------------------
+
+void writeSheet(const std::string& path) {
+    std::vector<std::uint8_t> rgba = sheetPixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), SheetWidth, SheetHeight, 32,
+                                                              SheetWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+}
+
+// A screen of sprites from frames of the sheet.
+class FramesScene : public engine::Scene {
+public:
+    FramesScene(Texture* sheet, std::vector<PixelRect> frames) : sheet_(sheet), frames_(std::move(frames)) {}
+    void onEnter() override {
+        engine::Scene::onEnter();
+        float x = 30;
+        for (const PixelRect& f : frames_) {
+            auto* frame = engine::SpriteFrame::create(
+                sheet_, engine::Rect(f.x, f.y, f.w, f.h), false, engine::Point(),
+                engine::Size(static_cast<float>(f.w), static_cast<float>(f.h)), "frame");
+            engine::Sprite* sprite = engine::Sprite::fromSpriteFrame(frame);
+            sprite->setPosition(x, 40);
+            addChild(sprite);
+            x += 45;
+        }
+    }
+
+private:
+    Texture* sheet_;
+    std::vector<PixelRect> frames_;
+};
+
+class PartsAcrossScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeSheet(dir.path() + "/sheet.png");
+        engine::HeadlessDriver::Options options;
+        options.resourceDir = dir.path();
+        options.draw = true;
+        options.surfaceWidth = 120;
+        options.surfaceHeight = 80;
+        driver = std::make_unique<engine::HeadlessDriver>(options);
+        engine::Director::get()->setDesignResolution(120, 80);
+        sheet = engine::TextureCache::shared().get("sheet.png");
+        ASSERT_TRUE(sheet);
+        sheet->setShownEverywhere(true);
+        sheet->setParts(TextureParts::largeFramesApart(SheetWidth, SheetHeight, Frames));
+    }
+    void TearDown() override {
+        engine::Director::get()->reset(false);
+        engine::TextureCache::shared().clear();
+        driver.reset();
+        engine::Director::get()->setDesignResolution(1340, 640);
+    }
+    void show(std::vector<PixelRect> frames) {
+        auto* scene = new FramesScene(sheet, std::move(frames));
+        scene->autorelease();
+        engine::Director::get()->switchTo(scene);
+        driver->frames(2);
+    }
+    std::vector<std::uint8_t> screen() { return driver->renderer().readPixels(); }
+
+    platformtest::PlatformScratchDir dir;
+    std::unique_ptr<engine::HeadlessDriver> driver;
+    Texture* sheet = nullptr;
+};
+
+TEST_F(PartsAcrossScreens, ABackgroundGoesWithItsScreenAndComesBackWithoutTheFile) {
+    std::size_t before = engine::PictureMemory::bytes();
+    show({Background, Button});
+    std::vector<std::uint8_t> first = screen();
+    std::size_t both = engine::PictureMemory::bytes() - before;
+    PixelRect backgroundPart = sheet->partArea(sheet->partHolding(Background));
+    PixelRect buttonPart = sheet->partArea(sheet->partHolding(Button));
+    std::size_t backgroundBytes = static_cast<std::size_t>(backgroundPart.area()) * 4;
+    std::size_t buttonBytes = static_cast<std::size_t>(buttonPart.area()) * 4;
+    EXPECT_GE(both, backgroundBytes + buttonBytes);
+
+    // A screen of buttons only: the background's copy goes, the buttons' stays.
+    show({Button});
+    std::size_t buttonsOnly = engine::PictureMemory::bytes() - before;
+    EXPECT_LE(buttonsOnly + backgroundBytes, both);
+    EXPECT_GE(buttonsOnly, buttonBytes);
+
+    // Back to the first screen with the file gone: the background comes from what the picture kept.
+    std::filesystem::remove(dir.path() + "/sheet.png");
+    show({Background, Button});
+    EXPECT_EQ(screen(), first);
+    EXPECT_EQ(engine::PictureMemory::bytes() - before, both);
+}
+
+} // namespace
