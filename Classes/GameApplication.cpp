@@ -29,12 +29,13 @@ bool GameApplication::onLaunch() {
          {"UIResoure2.plist", "level_image.plist", "level_scene.plist", "aboutscene.plist"}) {
         engine::FrameCache::shared().addSheet(sheet);
     }
-    // The buttons, panel and dialogs of every screen: entering a level never waits for them. Its two
-    // full-screen backgrounds only the start and final screens draw, and only they hold them.
+    // The buttons, panel and dialogs of every screen: entering a level never waits for them. It is copied
+    // frame by frame as screens draw them, and its two full-screen backgrounds go with the start and final
+    // screens, the only ones that draw them.
     if (engine::Texture* common = engine::TextureCache::shared().get("UIResoure2.png")) {
         common->setShownEverywhere(true);
-        common->setParts(engine::TextureParts::largeFramesApart(
-            common->width(), common->height(), engine::FrameCache::shared().areasOn(*common)));
+        common->setParts(engine::TextureParts::ofFrames(common->width(), common->height(),
+                                                        engine::FrameCache::shared().areasOn(*common)));
     }
     engine::Scene* first =
         hasStartLevel_ ? LevelControler::shareControler()->getSceneByTag(startLevel_) : MainScene::scene();

@@ -40,7 +40,7 @@ class PartsPlan : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PartsPlan, CutsTheSheetAsExpected) {
     const PlanCase& c = GetParam();
-    std::vector<Texture::Part> parts = TextureParts::largeFramesApart(c.width, c.height, c.frames);
+    std::vector<Texture::Part> parts = TextureParts::ofFrames(c.width, c.height, c.frames);
     ASSERT_EQ(parts.size(), c.expected.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i].area, c.expected[i].area) << "part " << i;
@@ -51,26 +51,29 @@ TEST_P(PartsPlan, CutsTheSheetAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Sheets, PartsPlan,
     ::testing::Values(
-        // Two backgrounds stacked on the left, 2 px apart, buttons on the right: each part a texel wider on
-        // every side the sheet allows.
+        // Two backgrounds stacked on the left, 2 px apart, buttons on the right: each frame its part, a
+        // texel wider on every side, the backgrounds apart.
         PlanCase{"BackgroundsLeftButtonsRight",
                  100,
                  64,
                  {{0, 0, 40, 31}, {0, 33, 40, 31}, {42, 0, 20, 20}, {64, 0, 30, 12}, {42, 22, 10, 40}},
-                 {{{0, 0, 41, 32}, true}, {{0, 32, 41, 32}, true}, {{41, 0, 54, 63}, false}}},
-        // Frames that touch leave no texel to spare: the parts are the frames themselves.
-        PlanCase{"TouchingFramesGetNoMargin",
-                 80,
-                 32,
-                 {{0, 0, 40, 32}, {40, 0, 20, 10}, {60, 0, 20, 10}},
-                 {{{0, 0, 40, 32}, true}, {{40, 0, 40, 10}, false}}},
-        PlanCase{"NoLargeFrameMeansOneWholeCopy", 100, 100, {{0, 0, 20, 20}, {30, 30, 20, 20}}, {}},
-        // The rectangle around the small frames would hold part of the large one.
-        PlanCase{"SmallFramesAroundALargeOneMeanOneWholeCopy",
+                 {{{0, 0, 41, 32}, true},
+                  {{0, 32, 41, 32}, true},
+                  {{41, 0, 22, 21}, false},
+                  {{63, 0, 32, 13}, false},
+                  {{41, 21, 12, 42}, false}}},
+        // Frames that touch leave no texel to spare; the others still get theirs.
+        PlanCase{"OnlyTouchingFramesStayTheirSize",
                  100,
                  100,
-                 {{30, 30, 40, 40}, {0, 0, 10, 10}, {90, 90, 10, 10}},
-                 {}},
+                 {{0, 0, 50, 50}, {50, 0, 10, 10}, {70, 70, 10, 10}},
+                 {{{0, 0, 50, 50}, true}, {{50, 0, 10, 10}, false}, {{69, 69, 12, 12}, false}}},
+        PlanCase{"OverlappingFramesShareOnePart",
+                 100,
+                 100,
+                 {{0, 0, 20, 20}, {60, 60, 10, 10}, {10, 10, 20, 20}},
+                 {{{59, 59, 12, 12}, false}, {{0, 0, 31, 31}, false}}},
+        PlanCase{"OneFrameMeansOneWholeCopy", 100, 100, {{0, 0, 20, 20}}, {}},
         // A rotated frame's area or a damaged sheet may reach past the picture; only the inside counts.
         PlanCase{"FramesPastTheEdgeAreCutToThePicture",
                  64,
@@ -85,15 +88,18 @@ constexpr int SheetWidth = 96;
 constexpr int SheetHeight = 64;
 const PixelRect Background{0, 0, 40, 30};
 const PixelRect Button{42, 2, 24, 20};
-const std::vector<PixelRect> Frames{Background, {0, 32, 40, 30}, Button, {70, 2, 20, 40}};
+const PixelRect Badge{70, 2, 16, 16};
+const std::vector<PixelRect> Frames{Background, {0, 32, 40, 30}, Button, Badge};
 constexpr Color4 Plain{255, 255, 255, 255};
 
-// Random pixels, the background's opaque.
+// Random pixels, the background's and the badge's opaque.
 std::vector<std::uint8_t> sheetPixels() {
     std::vector<std::uint8_t> rgba = rendertest::randomPixels(SheetWidth, SheetHeight, 7, false);
-    for (int y = Background.y; y < Background.bottom(); ++y) {
-        for (int x = Background.x; x < Background.right(); ++x) {
-            rgba[(static_cast<std::size_t>(y) * SheetWidth + x) * 4 + 3] = 255;
+    for (PixelRect opaque : {Background, Badge}) {
+        for (int y = opaque.y; y < opaque.bottom(); ++y) {
+            for (int x = opaque.x; x < opaque.right(); ++x) {
+                rgba[(static_cast<std::size_t>(y) * SheetWidth + x) * 4 + 3] = 255;
+            }
         }
     }
     return rgba;
@@ -156,7 +162,7 @@ protected:
 TEST_P(DrawnFromParts, GivesThePixelsOfTheWholePictureAndCopiesOnlyTheFramesPart) {
     engine::RefPtr<Texture> whole(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
     engine::RefPtr<Texture> parted(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
-    parted->setParts(TextureParts::largeFramesApart(SheetWidth, SheetHeight, Frames));
+    parted->setParts(TextureParts::ofFrames(SheetWidth, SheetHeight, Frames));
     ASSERT_EQ(parted->parts().size(), 4u);
     std::vector<std::uint8_t> expected = drawWith(whole.get());
     engine::PictureMemory::resetPeak();
@@ -230,7 +236,7 @@ protected:
         sheet = engine::TextureCache::shared().get("sheet.png");
         ASSERT_TRUE(sheet);
         sheet->setShownEverywhere(true);
-        sheet->setParts(TextureParts::largeFramesApart(SheetWidth, SheetHeight, Frames));
+        sheet->setParts(TextureParts::ofFrames(SheetWidth, SheetHeight, Frames));
     }
     void TearDown() override {
         engine::Director::get()->reset(false);
@@ -251,7 +257,7 @@ protected:
     Texture* sheet = nullptr;
 };
 
-TEST_F(PartsAcrossScreens, ABackgroundGoesWithItsScreenAndComesBackWithoutTheFile) {
+TEST_F(PartsAcrossScreens, ABackgroundGoesWithItsScreenAndAFrameDrawnLateNeedsNoFile) {
     std::size_t before = engine::PictureMemory::bytes();
     show({Background, Button});
     std::vector<std::uint8_t> first = screen();
@@ -262,17 +268,27 @@ TEST_F(PartsAcrossScreens, ABackgroundGoesWithItsScreenAndComesBackWithoutTheFil
     std::size_t buttonBytes = static_cast<std::size_t>(buttonPart.area()) * 4;
     EXPECT_GE(both, backgroundBytes + buttonBytes);
 
-    // A screen of buttons only: the background's copy goes, the buttons' stays.
+    // A screen of buttons only: the background's copy goes, the button's stays.
     show({Button});
     std::size_t buttonsOnly = engine::PictureMemory::bytes() - before;
-    EXPECT_LE(buttonsOnly + backgroundBytes, both);
-    EXPECT_GE(buttonsOnly, buttonBytes);
+    EXPECT_EQ(buttonsOnly + backgroundBytes, both);
 
-    // Back to the first screen with the file gone: the background comes from what the picture kept.
+    // With the file gone, the background comes back from what the picture kept of it.
     std::filesystem::remove(dir.path() + "/sheet.png");
     show({Background, Button});
     EXPECT_EQ(screen(), first);
     EXPECT_EQ(engine::PictureMemory::bytes() - before, both);
+
+    // And so does a frame no screen drew before, its pixels as the sheet has them.
+    show({Badge});
+    rendertest::Picture shown(120, 80, screen());
+    std::vector<std::uint8_t> rgba = sheetPixels();
+    for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {7, 9}, {15, 15}}) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(Badge.y + y) * SheetWidth + Badge.x + x) * 4];
+        EXPECT_EQ(rendertest::describe(shown.atPixel(22 + x, 32 + y)),
+                  rendertest::describe(Color4{p[0], p[1], p[2], 255}))
+            << "badge texel " << x << "," << y;
+    }
 }
 
 } // namespace

@@ -795,22 +795,6 @@ void SdlRenderer::fill(SDL_Texture* copy, Uint32 format, const Texture& texture,
     }
 }
 
-// A picture read from a file lets its own pixels go once every copy its owner keeps is made (with the one
-// being made); a part apart made later is unpacked from what the picture keeps of it.
-bool SdlRenderer::keptPartsCopied(const Texture& texture, int copying) const {
-    const auto& parts = texture.parts();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        bool tried = static_cast<int>(i) == copying;
-        if (!tried) {
-            TextureUploads::find(texture, renderer_, static_cast<int>(i), tried);
-        }
-        if (!parts[i].apart && !tried) {
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
 
 struct Shown {
@@ -878,7 +862,7 @@ void SdlRenderer::dropLeftCopies() {
 
 void SdlRenderer::prepare(Texture& texture) {
     if (!texture.parts().empty()) {
-        return; // a picture in parts is shown everywhere, its copies made as screens draw them
+        return; // a picture in parts is shown everywhere, its copies made as the screens draw them
     }
     bool tried = false;
     TextureUploads::find(texture, renderer_, 0, tried);
@@ -925,9 +909,8 @@ SDL_Texture* SdlRenderer::upload(Texture& texture, int part) {
         Log::error(Log::format("Texture %s (%dx%d) could not be uploaded: %s", texture.path().c_str(), area.w,
                                area.h, SDL_GetError()));
     }
-    if (keptPartsCopied(texture, part)) {
-        texture.releasePixels();
-    }
+    // A picture read from a file lets its own pixels go; one in parts keeps them packed per part.
+    texture.releasePixels();
     TextureUploads::add(texture, renderer_, part, copy, copyBytes, uploads_);
     return copy;
 }

@@ -195,11 +195,11 @@ bool Texture::isPartApart(int part) const {
     return !parts_.empty();
 }
 
-// Before the picture lets its pixels go: the parts apart are packed, as a screen that draws one later
-// would otherwise wait for the whole file to be decoded again.
-void Texture::packPartsApart() const {
+// Before the picture lets its pixels go: the parts are packed, as a screen that draws one later would
+// otherwise wait for the whole file to be decoded again.
+void Texture::packParts() const {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        if (!parts_[i].apart || !partRuns_[i].empty()) {
+        if (!partRuns_[i].empty()) {
             continue;
         }
         PixelRect area = parts_[i].area;
@@ -218,7 +218,7 @@ void Texture::releasePixels() {
         finishBackgroundDecoding();
     }
     if (decoded_ || !runs_.empty()) {
-        packPartsApart();
+        packParts();
     }
     PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
     runs_ = {};

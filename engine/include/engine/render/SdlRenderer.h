@@ -122,7 +122,6 @@ private:
     };
     PartCopy copyHolding(Texture& texture, PixelRect texels);
     SDL_Texture* upload(Texture& texture, int part);
-    bool keptPartsCopied(const Texture& texture, int copying) const;
     static void fill(SDL_Texture* copy, std::uint32_t format, const Texture& texture, PixelRect area);
     void queueTriangles(Texture* texture, const Vertex* vertices, int count);
 

@@ -49,9 +49,9 @@ public:
     // changes, whether the new scene shows it yet or not.
     void setShownEverywhere(bool everywhere) { shownEverywhere_ = everywhere; }
     bool isShownEverywhere() const { return shownEverywhere_; }
-    // An area of the picture a renderer copies on its own. One kept everywhere goes as the picture does; one
-    // apart (a large frame only some screens draw) goes with the screen that draws it, and its pixels stay
-    // packed in memory for the next screen that does.
+    // An area of the picture a renderer copies on its own, once something draws from it. A kept one stays
+    // as long as the picture; one apart (a large frame only some screens draw) goes with the screen that
+    // draws it. Once the picture lets its pixels go, each part's stay packed for the copies still to come.
     struct Part {
         PixelRect area;
         bool apart = false;
@@ -94,7 +94,7 @@ private:
     void holdPixels(std::vector<std::uint8_t> rgba) const;
     void makeOpacityMask() const;
     bool rowOpaque(int row, int x, int width) const;
-    void packPartsApart() const;
+    void packParts() const;
     bool unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelOrder order) const;
     std::size_t ownBytes() const;
 
@@ -112,7 +112,7 @@ private:
     // The pixels decoded ahead, packed (see TextureRuns); empty once unpacked or uploaded.
     mutable std::vector<std::uint32_t> runs_;
     std::vector<Part> parts_;
-    // Per part, its pixels packed once the picture lets its own go; empty for parts kept everywhere.
+    // Per part, its pixels packed once the picture lets its own go.
     mutable std::vector<std::vector<std::uint32_t>> partRuns_;
     std::string path_;
     mutable std::map<std::array<int, 4>, bool> opaqueRegions_;

@@ -7,15 +7,14 @@
 
 namespace engine {
 
-// How a sheet every screen draws from is best copied. Its large frames (full-screen backgrounds) are drawn
-// by a screen or two, its small ones (buttons, panels) everywhere: a large frame goes apart, so that a
-// screen that does not draw it holds no copy of it.
+// How a sheet every screen draws from is best copied: frame by frame, so that a screen holds copies of the
+// frames it draws and no others. Its large frames (full-screen backgrounds) are drawn by a screen or two,
+// and go with the screen that draws them; its small ones (buttons, panels) stay once drawn.
 class TextureParts {
 public:
-    // Frames of at least an eighth of the sheet apart, the other frames together in the rectangle around
-    // them. None when that leaves no frame apart or when the rectangle would overlap one.
-    static std::vector<Texture::Part> largeFramesApart(int width, int height,
-                                                       const std::vector<PixelRect>& frames);
+    // A part per frame, frames that overlap in one; frames of at least an eighth of the sheet apart. None
+    // when that leaves fewer than two parts.
+    static std::vector<Texture::Part> ofFrames(int width, int height, const std::vector<PixelRect>& frames);
 };
 
 } // namespace engine
