@@ -165,6 +165,10 @@ Texture::~Texture() {
 }
 
 void Texture::setParts(std::vector<Part> parts) {
+    if (parts == parts_) {
+        return;
+    }
+    uploaded.reset();
     for (const auto& runs : partRuns_) {
         PictureMemory::remove(runs.size() * sizeof(std::uint32_t));
     }

@@ -55,8 +55,9 @@ public:
     struct Part {
         PixelRect area;
         bool apart = false;
+        bool operator==(const Part&) const = default;
     };
-    // No parts: the picture is copied whole.
+    // No parts: the picture is copied whole. New parts take the renderers' copies of the old ones away.
     void setParts(std::vector<Part> parts);
     const std::vector<Part>& parts() const { return parts_; }
     // The part whose area holds the texels. Past the last part is the whole picture: the only copy of a
