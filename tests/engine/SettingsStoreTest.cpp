@@ -5,6 +5,7 @@
 #include "PlatformScratchDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +126,42 @@ TEST(SettingsStore, OnlyFlushedChangesReachTheFile) {
     ASSERT_TRUE(later.open(dir.path()));
     EXPECT_EQ(later.getInt("key_currentLevel", 0), 2);
     EXPECT_TRUE(later.getBool("unflushed", false));
+}
+
+// The file's last change, after a pause long enough for the clock the file system stamps with to move on.
+fs::file_time_type lastWriteAfterAPause(const std::string& dir) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return fs::last_write_time(settingsFileIn(dir));
+}
+
+TEST(SettingsStore, AValueSetAgainAsStoredWritesNothingButAChangeBackDoes) {
+    PlatformScratchDir dir;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    store.setInt("key_current_level", 5);
+    ASSERT_TRUE(store.flush());
+    fs::file_time_type stored = lastWriteAfterAPause(dir.path());
+    store.setInt("key_current_level", 5);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(lastWriteAfterAPause(dir.path()), stored) << "nothing to write";
+
+    // Changed and changed back before a flush: the value in the file is still the one asked for.
+    store.setInt("key_current_level", 6);
+    store.setInt("key_current_level", 5);
+    store.setInt("key_last_level", 6);
+    store.setInt("key_last_level", 7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_NE(lastWriteAfterAPause(dir.path()), stored) << "a real change is written";
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(dir.path()));
+    EXPECT_EQ(reopened.getInt("key_current_level", 0), 5);
+    EXPECT_EQ(reopened.getInt("key_last_level", 0), 7);
+    // Another type with the same reading is a change.
+    store.setString("key_current_level", "5");
+    ASSERT_TRUE(store.flush());
+    SettingsStore again;
+    ASSERT_TRUE(again.open(dir.path()));
+    EXPECT_EQ(again.getString("key_current_level", ""), "5");
 }
 
 TEST(SettingsStore, CloseKeepsWhatWasPending) {

@@ -27,6 +27,9 @@ public:
     // The value as JSON text: true, 110, 0.3, "escaped text".
     std::string toJson() const;
 
+    // Same type and value.
+    bool operator==(const SettingValue&) const = default;
+
 private:
     std::variant<bool, int, float, std::string> value_;
 };

@@ -53,11 +53,17 @@ struct SettingsStore::Impl {
             Log::warning("Settings key " + shownKey(key) + " " + problem + "; not stored");
             return;
         }
+        // A key set to the value the file holds already has nothing to write: entering a level again
+        // stores its tag again, and a flush for it would cost a commit for nothing.
+        auto held = values.find(key);
+        bool alreadyStored = held != values.end() && held->second == value && !pending.count(key);
         values[key] = value;
         if (observer) {
             observer(key, value.toJson());
         }
-        pending[key] = std::move(value);
+        if (!alreadyStored) {
+            pending[key] = std::move(value);
+        }
     }
 
     bool flush() {
