@@ -130,12 +130,14 @@ void overDialog(benchmark::State& state) {
 }
 
 // Entering a level from the level selection: building its scene, its sheet and its first frame, with no
-// picture of the level loaded before. The level is the newest open one, as on the way through the game.
+// picture of the level loaded before. The level is the newest open one, as on the way through the game, and
+// the one played last another, so that entering stores its tag.
 void enterFromSelection(benchmark::State& state, int tag) {
     LaunchedGame game(-1);
     LevelControler::shareControler()->setLastLevelTag(tag);
     for (auto _ : state) {
         state.PauseTiming();
+        LevelControler::shareControler()->setCurrentLevelTag(tag == 1 ? 2 : tag - 1);
         game.show(LevelSelectorScene::scene());
         game.lookAtTheScreen();
         state.ResumeTiming();

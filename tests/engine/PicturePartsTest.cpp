@@ -1,6 +1,7 @@
 // A sheet every screen draws from is copied in parts: its large frames apart, freed with the screen that
 // draws them, and its small ones together. Drawn from parts, every kind of drawing gives the very pixels
 // the whole picture gives, and a part drawn again later needs no second read of the file.
+#include "PlatformLogRecorder.h"
 #include "PlatformScratchDir.h"
 #include "RandomPixels.h"
 #include "RenderFixtures.h"
@@ -188,6 +189,32 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{
                           "ButtonWithCornersTintedApart", Button, {60, 45, 1.2f, 12, Plain, false, true}}),
     [](const auto& info) { return info.param.name; });
+
+// Texels across two parts (a sprite with a hand-made texture rectangle): drawn right from a whole copy,
+// which costs the picture's full size, and said once.
+TEST(DrawnAcrossParts, AreDrawnFromAWholeCopyAndToldOnce) {
+    engine::AutoreleasePool pool;
+    engine::RefPtr<Texture> whole(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
+    engine::RefPtr<Texture> parted(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
+    parted->setParts(TextureParts::ofFrames(SheetWidth, SheetHeight, Frames));
+    const PixelRect across{30, 10, 30, 20}; // the background's right edge and the button's left
+    auto draw = [&](Texture* texture) {
+        auto renderer = engine::SdlRenderer::createOffscreen(120, 90);
+        renderer->setPixelsPerPoint(1);
+        for (int frame = 0; frame < 2; ++frame) {
+            std::vector<Vertex> vertices = frameQuad(across, {50.0f + frame, 40});
+            renderer->beginFrame();
+            renderer->drawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()));
+            renderer->endFrame();
+        }
+        return renderer->readPixels();
+    };
+    std::vector<std::uint8_t> expected = draw(whole.get());
+    platformtest::PlatformLogRecorder log;
+    EXPECT_EQ(draw(parted.get()), expected);
+    ASSERT_EQ(log.problems().size(), 1u);
+    EXPECT_NE(log.problems()[0].find("copied whole"), std::string::npos) << log.problems()[0];
+}
 
 // -- Parts of a picture read from a file across screens ------------------------------------------------
 

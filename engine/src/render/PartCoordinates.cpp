@@ -7,9 +7,17 @@ namespace engine {
 
 namespace {
 
-// As the software renderer takes it: the product truncated.
+// Far past any picture, well within an int.
+constexpr float MaxTexel = 1 << 24;
+
+// As the software renderer takes it: the product truncated. Past any picture (or no number at all) it is
+// kept within an int, lying in no part.
 int wholeTexel(float coordinate, int size) {
-    return static_cast<int>(coordinate * static_cast<float>(size));
+    float texel = coordinate * static_cast<float>(size);
+    if (!(texel > -MaxTexel && texel < MaxTexel)) {
+        return static_cast<int>(texel > 0 ? MaxTexel : -MaxTexel);
+    }
+    return static_cast<int>(texel);
 }
 
 } // namespace

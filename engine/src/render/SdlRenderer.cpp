@@ -739,8 +739,8 @@ void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
 void SdlRenderer::queueTriangles(Texture* texture, const Vertex* vertices, int count) {
     int part = 0;
     if (texture) {
-        PixelRect texels = PartCoordinates::texelsRead(vertices, count, texture->width(), texture->height());
-        part = texture->partHolding(texels);
+        part = partFor(*texture,
+                       PartCoordinates::texelsRead(vertices, count, texture->width(), texture->height()));
     }
     if (!batch_.empty() && part != batchPart_) {
         flush();
@@ -875,8 +875,19 @@ void SdlRenderer::prepare(Texture& texture) {
     upload(texture, 0);
 }
 
-SdlRenderer::PartCopy SdlRenderer::copyHolding(Texture& texture, PixelRect texels) {
+// A picture in parts drawn from outside them is copied whole, which costs its full size in memory.
+int SdlRenderer::partFor(const Texture& texture, PixelRect texels) {
     int part = texture.partHolding(texels);
+    bool wholeOfParts = !texture.parts().empty() && part == static_cast<int>(texture.parts().size());
+    if (wholeOfParts && wholeCopiesReported_.insert(texture.serial()).second) {
+        Log::warning(Log::format("Texels %d,%d %dx%d of %s lie in none of its parts: it is copied whole",
+                                 texels.x, texels.y, texels.w, texels.h, texture.path().c_str()));
+    }
+    return part;
+}
+
+SdlRenderer::PartCopy SdlRenderer::copyHolding(Texture& texture, PixelRect texels) {
+    int part = partFor(texture, texels);
     return {upload(texture, part), texture.partArea(part)};
 }
 

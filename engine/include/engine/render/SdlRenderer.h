@@ -120,6 +120,7 @@ private:
         SDL_Texture* copy = nullptr;
         PixelRect area;
     };
+    int partFor(const Texture& texture, PixelRect texels);
     PartCopy copyHolding(Texture& texture, PixelRect texels);
     SDL_Texture* upload(Texture& texture, int part);
     static void fill(SDL_Texture* copy, std::uint32_t format, const Texture& texture, PixelRect area);
@@ -148,6 +149,8 @@ private:
         int part;
     };
     std::vector<LeftCopy> leftCopies_;
+    // Pictures in parts drawn from outside them, told once each.
+    std::unordered_set<std::uint64_t> wholeCopiesReported_;
     bool recording_ = false;
     bool recordingFrame_ = false;
     bool lastFrameKept_ = false;
