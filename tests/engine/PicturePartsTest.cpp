@@ -156,8 +156,7 @@ protected:
         renderer->endFrame();
         return renderer->readPixels();
     }
-
-    engine::AutoreleasePool pool;
+    void TearDown() override { engine::AutoreleasePool::shared().drain(); }
 };
 
 TEST_P(DrawnFromParts, GivesThePixelsOfTheWholePictureAndCopiesOnlyTheFramesPart) {
@@ -193,7 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Texels across two parts (a sprite with a hand-made texture rectangle): drawn right from a whole copy,
 // which costs the picture's full size, and said once.
 TEST(DrawnAcrossParts, AreDrawnFromAWholeCopyAndToldOnce) {
-    engine::AutoreleasePool pool;
     engine::RefPtr<Texture> whole(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
     engine::RefPtr<Texture> parted(Texture::createFromPixels(SheetWidth, SheetHeight, sheetPixels()));
     parted->setParts(TextureParts::ofFrames(SheetWidth, SheetHeight, Frames));
@@ -214,6 +212,7 @@ TEST(DrawnAcrossParts, AreDrawnFromAWholeCopyAndToldOnce) {
     EXPECT_EQ(draw(parted.get()), expected);
     ASSERT_EQ(log.problems().size(), 1u);
     EXPECT_NE(log.problems()[0].find("copied whole"), std::string::npos) << log.problems()[0];
+    engine::AutoreleasePool::shared().drain();
 }
 
 // -- Parts of a picture read from a file across screens ------------------------------------------------
