@@ -51,7 +51,7 @@ public:
     bool isShownEverywhere() const { return shownEverywhere_; }
     // An area of the picture a renderer copies on its own, once something draws from it. A kept one stays
     // as long as the picture; one apart (a large frame only some screens draw) goes with the screen that
-    // draws it. Once the picture lets its pixels go, each part's stay packed for the copies still to come.
+    // draws it. Once the picture lets its pixels go, each part's pixels stay packed for the copies to come.
     struct Part {
         PixelRect area;
         bool apart = false;
