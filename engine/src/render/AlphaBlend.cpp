@@ -1,7 +1,8 @@
 #include "render/AlphaBlend.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
-#define WOBBLIX_X86 1
+#include "render/PixelMath.h"
+
+#ifdef WOBBLIX_X86
 #include <emmintrin.h>
 #endif
 

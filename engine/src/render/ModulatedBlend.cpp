@@ -1,18 +1,14 @@
 #include "render/ModulatedBlend.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
-#define WOBBLIX_X86 1
+#include "render/PixelMath.h"
+
+#ifdef WOBBLIX_X86
 #include <emmintrin.h>
 #endif
 
 namespace engine {
 
 namespace {
-
-// x / 255 rounded down, exact for every x below 65536.
-constexpr std::uint32_t divideBy255(std::uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
 
 std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d, Color4 mod) {
     std::uint32_t alpha = divideBy255((s >> 24) * mod.a);

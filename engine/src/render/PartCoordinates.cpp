@@ -40,6 +40,9 @@ PixelRect PartCoordinates::texelsRead(const Vertex* vertices, int count, int wid
 
 void PartCoordinates::intoPart(Vertex* vertices, int count, int width, int height, PixelRect area,
                                bool wholeTexels) {
+    if (area == PixelRect{0, 0, width, height}) {
+        return; // the whole picture's copy: nothing moves
+    }
     auto moved = [&](float coordinate, int size, int origin, int span) {
         if (wholeTexels) {
             return (static_cast<float>(wholeTexel(coordinate, size) - origin) + 0.5f) /

@@ -12,7 +12,8 @@ public:
     // the smallest whole texel coordinate to below the largest, or that one texel when they agree.
     static PixelRect texelsRead(const Vertex* vertices, int count, int width, int height);
     // The software renderer reads each corner's whole texel, so that one is kept exactly: it goes to the
-    // texel's centre in the part, where truncation finds it again. Elsewhere the exact position moves.
+    // texel's centre in the part, where truncation finds it again. Elsewhere the exact position moves. The
+    // whole picture's area moves nothing.
     static void intoPart(Vertex* vertices, int count, int width, int height, PixelRect area,
                          bool wholeTexels);
 };

@@ -334,17 +334,14 @@ bool SdlRenderer::blendTriangleOffscreen(Texture* texture, const Vertex* triangl
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
         return true; // as flush leaves it
     }
-    PixelRect texels = PartCoordinates::texelsRead(pieces.data(), static_cast<int>(pieces.size()),
-                                                   texture->width(), texture->height());
-    PartCopy part = copyHolding(*texture, texels);
+    PartCopy part =
+        copyHolding(*texture, texelsRead(*texture, pieces.data(), static_cast<int>(pieces.size())));
     SDL_Texture* copy = part.copy;
     if (!copy) {
         return false;
     }
-    if (!(part.area == PixelRect{0, 0, texture->width(), texture->height()})) {
-        PartCoordinates::intoPart(pieces.data(), static_cast<int>(pieces.size()), texture->width(),
-                                  texture->height(), part.area, true);
-    }
+    PartCoordinates::intoPart(pieces.data(), static_cast<int>(pieces.size()), texture->width(),
+                              texture->height(), part.area, true);
     // What went before (triangles of this picture among them) is drawn first, while the picture is free.
     flush();
     SDL_RenderFlush(renderer_);
@@ -737,21 +734,25 @@ void SdlRenderer::drawNow(Texture* texture, const Vertex* vertices, int count) {
 
 // Triangles of a picture in parts go to SDL with the copy of the part they read from, one call per part.
 void SdlRenderer::queueTriangles(Texture* texture, const Vertex* vertices, int count) {
-    int part = 0;
-    if (texture) {
-        part = partFor(*texture,
-                       PartCoordinates::texelsRead(vertices, count, texture->width(), texture->height()));
-    }
+    int part = texture ? partFor(*texture, texelsRead(*texture, vertices, count)) : 0;
     if (!batch_.empty() && part != batchPart_) {
         flush();
     }
     batchPart_ = part;
     std::size_t first = batch_.size();
     batch_.insert(batch_.end(), vertices, vertices + count);
-    if (texture && !(texture->partArea(part) == PixelRect{0, 0, texture->width(), texture->height()})) {
+    if (texture) {
         PartCoordinates::intoPart(batch_.data() + first, count, texture->width(), texture->height(),
                                   texture->partArea(part), software_);
     }
+}
+
+// Only a picture in parts needs to know which texels its triangles read.
+PixelRect SdlRenderer::texelsRead(const Texture& texture, const Vertex* vertices, int count) {
+    if (texture.parts().empty()) {
+        return {0, 0, texture.width(), texture.height()};
+    }
+    return PartCoordinates::texelsRead(vertices, count, texture.width(), texture.height());
 }
 
 void SdlRenderer::flush() {

@@ -236,19 +236,7 @@ void Texture::releasePixels() {
 }
 
 void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) const {
-    if (decoding_.valid()) {
-        finishBackgroundDecoding();
-    }
-    if (!decoded_ && !runs_.empty() && TextureRuns::unpack(runs_, width_, height_, target, pitch, order)) {
-        return;
-    }
-    const auto* rgba = reinterpret_cast<const std::uint32_t*>(pixels().data());
-    for (int y = 0; y < height_; ++y) {
-        TextureRuns::convert(
-            rgba + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y),
-            reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(pitch) * y),
-            static_cast<std::size_t>(width_), order);
-    }
+    writePixels(target, pitch, order, {0, 0, width_, height_});
 }
 
 bool Texture::unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelOrder order) const {
@@ -262,13 +250,14 @@ bool Texture::unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelO
 }
 
 void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const {
-    if (area == PixelRect{0, 0, width_, height_}) {
-        writePixels(target, pitch, order);
-        return;
-    }
     area = area.overlap({0, 0, width_, height_});
     if (decoding_.valid()) {
         finishBackgroundDecoding();
+    }
+    bool whole = area == PixelRect{0, 0, width_, height_};
+    if (!decoded_ && !runs_.empty() && whole &&
+        TextureRuns::unpack(runs_, width_, height_, target, pitch, order)) {
+        return;
     }
     if (!decoded_ && runs_.empty() && unpackPart(area, target, pitch, order)) {
         return;

@@ -125,6 +125,7 @@ private:
     SDL_Texture* upload(Texture& texture, int part);
     static void fill(SDL_Texture* copy, std::uint32_t format, const Texture& texture, PixelRect area);
     void queueTriangles(Texture* texture, const Vertex* vertices, int count);
+    static PixelRect texelsRead(const Texture& texture, const Vertex* vertices, int count);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned, off-screen only
