@@ -1,6 +1,7 @@
 #include "common/CommandLine.h"
 #include "common/InstalledResources.h"
 #include "desktop/DesktopGame.h"
+#include "engine/app/ProcessSetUp.h"
 #include "headless/HeadlessRunner.h"
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    engine::ProcessSetUp::atProgramStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine options;
     std::string error;

@@ -10,6 +10,7 @@
 #include "common/GameSession.h"
 #include "engine/app/Director.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/ProcessSetUp.h"
 #include "engine/render/PictureMemory.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
@@ -34,6 +35,7 @@ void report(const char* where) {
 } // namespace
 
 int main() {
+    engine::ProcessSetUp::atProgramStart();
     engine::HeadlessDriver::Options options;
     options.draw = true;
     options.seed = 1;

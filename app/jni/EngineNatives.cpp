@@ -2,6 +2,7 @@
 // native methods of com.wobblix.game.GameEngine.
 #include "JavaStrings.h"
 #include "JniGame.h"
+#include "engine/app/ProcessSetUp.h"
 
 #include <jni.h>
 #include <string>
@@ -22,6 +23,7 @@ void touch(JniGame::TouchPhase phase, jint id, jfloat x, jfloat y) {
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    engine::ProcessSetUp::atProgramStart();
     return JniGame::get().libraryLoaded(vm);
 }
 

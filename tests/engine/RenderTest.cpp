@@ -335,6 +335,7 @@ TEST_F(RenderTest, AResizedSurfaceShowsTheRunningSceneCentredBetweenBars) {
 TEST_F(RenderTest, TexturesSurviveTheirRendererAndRenderersSurviveTheirTextures) {
     // Of the running layout's shape, a tenth of its size.
     auto second = SdlRenderer::createOffscreen(32, 64);
+    second->setLayout(scene_->getContentSize()); // a target the director does not draw on is told its view
     Sprite* sprite = solidSprite(Red, {20, 20}, {30, 30});
     draw();
     second->beginFrame();

@@ -19,7 +19,7 @@ protected:
     // button's centre leads a touch back to that centre.
     void expectButtonsInsideTheWindow(const std::string& context) {
         Director* director = Director::get();
-        Director::View view = director->view();
+        engine::View view = director->view();
         for (engine::MenuItem* item : findAll<engine::MenuItem>(director->currentScene())) {
             if (!item->isVisible()) {
                 continue;

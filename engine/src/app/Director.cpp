@@ -8,10 +8,6 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <cmath>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace engine {
 
@@ -20,15 +16,7 @@ Director* Director::get() {
     return director;
 }
 
-// glibc raises its threshold for mapping large blocks each time one is freed, so that after the first
-// decoded sheet every picture buffer came from the heap, which kept the pages of pictures long gone.
-// A fixed threshold maps each sheet-sized picture on its own and gives it back whole when it goes; smaller
-// buffers, some made every frame, stay on the heap.
-Director::Director() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
-#endif
-}
+Director::Director() = default;
 
 void Director::setServices(Services services) {
     services_ = std::move(services);
@@ -88,21 +76,18 @@ void Director::layOutNewScene() {
     visibleSize_ = surfaceLayout();
 }
 
-Director::View Director::viewOn(int widthPixels, int heightPixels) const {
-    Size layout = running_ ? running_->getContentSize() : visibleSize_;
-    float width = static_cast<float>(widthPixels);
-    float height = static_cast<float>(heightPixels);
-    if (layout.width <= 0 || layout.height <= 0) {
-        return View{};
+Size Director::layout() const {
+    return running_ ? running_->getContentSize() : visibleSize_;
+}
+
+// The layout may change under the running scene at any time; the renderer is told it again as each frame
+// is drawn.
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    pictures_.drawWith(renderer);
+    if (renderer_) {
+        renderer_->setLayout(layout());
     }
-    // Fixed height while the layout is not wider than the surface, so a scene built for this surface
-    // fills it exactly; otherwise the width decides and bars show above and below.
-    float scale = height / layout.height;
-    if (layout.width * scale > width + 0.5f) {
-        scale = width / layout.width;
-    }
-    return View{scale, std::round((width - layout.width * scale) / 2),
-                std::round((height - layout.height * scale) / 2)};
 }
 
 float Director::contentScale() const {
@@ -132,7 +117,7 @@ void Director::swapScene() {
     RefPtr<Scene> old = running_;
     RefPtr<Scene> incoming = next_;
     next_.reset();
-    TextureCache::shared().holdForSceneChange();
+    pictures_.sceneLeaving();
     if (old) {
         old->onExit();
         old->cleanup();
@@ -151,10 +136,7 @@ void Director::swapScene() {
     }
     // The pictures only the left scene drew go with it.
     old.reset();
-    TextureCache::shared().endSceneChange();
-    if (renderer_ && running_) {
-        renderer_->sceneChanged(*running_);
-    }
+    pictures_.sceneEntered(running_.get());
 }
 
 void Director::pause() {
@@ -229,33 +211,22 @@ void Director::drawFrame(float dt) {
         scheduler_.tick(dt);
         actions_.tick(dt);
     }
-    // What the scene left a frame ago let go.
-    TextureCache::shared().dropLeft();
-    if (renderer_) {
-        renderer_->dropLeftCopies();
-    }
+    pictures_.frameStarting();
     if (next_) {
         swapScene();
     }
     drawScene();
-    prepareNextPicture();
+    pictures_.frameDrawn();
     ++frames_;
     totalTime_ += dt;
     AutoreleasePool::shared().drain();
-}
-
-// The picture decoded ahead for the next scene (the next level's sheet) gets its renderer copy between
-// frames of the screen before, so that entering the next scene finds it made.
-void Director::prepareNextPicture() {
-    if (Texture* next = TextureCache::shared().ahead(); next && renderer_) {
-        renderer_->prepare(*next);
-    }
 }
 
 void Director::drawScene() {
     if (!renderer_ || !running_) {
         return;
     }
+    renderer_->setLayout(layout());
     renderer_->beginFrame();
     running_->visit(*renderer_, renderer_->designToSurface());
     renderer_->endFrame();

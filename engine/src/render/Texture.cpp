@@ -1,40 +1,16 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/PictureMemory.h"
 #include "render/PngFile.h"
-#include "render/TextureRuns.h"
+#include "render/TextureMemory.h"
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace engine {
 
-namespace {
+Texture::Texture() : memory_(std::make_unique<TextureMemory>(*this)) {}
 
-constexpr int BitsPerWord = 64;
-
-int wordsPerRow(int width) {
-    return (width + BitsPerWord - 1) / BitsPerWord;
-}
-
-} // namespace
-
-std::size_t Texture::ownBytes() const {
-    std::size_t bytes =
-        pixels_.size() + opacity_.size() * sizeof(std::uint64_t) + runs_.size() * sizeof(std::uint32_t);
-    for (const auto& runs : partRuns_) {
-        bytes += runs.size() * sizeof(std::uint32_t);
-    }
-    return bytes;
-}
-
-void Texture::holdPixels(std::vector<std::uint8_t> rgba) const {
-    PictureMemory::remove(pixels_.size());
-    pixels_ = std::move(rgba);
-    PictureMemory::add(pixels_.size());
-}
+Texture::~Texture() = default;
 
 Texture* Texture::createFromFile(const std::string& path) {
     std::string error;
@@ -51,7 +27,7 @@ Texture* Texture::readFile(const std::string& path, std::string& error) {
         texture->width_ = size->first;
         texture->height_ = size->second;
         texture->path_ = path;
-        texture->decoded_ = false;
+        texture->memory_->awaitDecoding();
         texture->fromFile_ = true;
         texture->autorelease();
         return texture;
@@ -77,79 +53,9 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
     auto* texture = new Texture();
     texture->width_ = width;
     texture->height_ = height;
-    texture->holdPixels(std::move(rgba));
+    texture->memory_->holdPixels(std::move(rgba));
     texture->autorelease();
     return texture;
-}
-
-void Texture::decodeInBackground() {
-    if (!fromFile_ || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
-        return;
-    }
-    decoding_ = std::async(std::launch::async, [path = path_, width = width_, height = height_] {
-        std::string error;
-        Decoded out;
-        PngFile::readRows(path, error, [&](const RgbaRows& rows) {
-            if (rows.width == width && rows.height == height) {
-                out.opacity = opacityMask(rows.pixels, rows.pitch, width, height);
-                out.runs = TextureRuns::pack(rows.pixels, width, height, rows.pitch);
-                // Counted from the worker on, as any picture in memory.
-                PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
-            }
-        });
-        PngFile::forgetThreadErrors();
-        return out;
-    });
-}
-
-bool Texture::isDecodeFinished() const {
-    return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-// A worker that failed leaves the picture undecoded: the next use reads it again and says why.
-void Texture::finishBackgroundDecoding() const {
-    Decoded done = decoding_.get();
-    if (done.runs.empty()) {
-        return;
-    }
-    runs_ = std::move(done.runs);
-    if (opacity_.empty()) {
-        opacity_ = std::move(done.opacity);
-        PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
-    }
-}
-
-void Texture::unpackRuns() const {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    TextureRuns::unpack(runs_, width_, height_, rgba.data(), width_ * 4, PixelOrder::Rgba);
-    PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
-    runs_ = {};
-    holdPixels(std::move(rgba));
-    decoded_ = true;
-}
-
-const std::vector<std::uint8_t>& Texture::pixels() const {
-    if (decoding_.valid()) {
-        finishBackgroundDecoding();
-    }
-    if (decoded_) {
-        return pixels_;
-    }
-    if (!runs_.empty()) {
-        unpackRuns();
-        return pixels_;
-    }
-    decoded_ = true;
-    std::string error;
-    std::optional<RgbaImage> image = PngFile::read(path_, error);
-    if (image && image->width == width_ && image->height == height_) {
-        holdPixels(std::move(image->pixels));
-    } else {
-        Log::warning("Image " + path_ + " could not be decoded: " + (image ? "its size changed" : error));
-        holdPixels(std::vector<std::uint8_t>(
-            static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0));
-    }
-    return pixels_;
 }
 
 std::uint64_t Texture::nextSerial() {
@@ -157,23 +63,36 @@ std::uint64_t Texture::nextSerial() {
     return ++last;
 }
 
-Texture::~Texture() {
-    if (decoding_.valid()) {
-        PictureMemory::remove(decoding_.get().runs.size() * sizeof(std::uint32_t));
-    }
-    PictureMemory::remove(ownBytes());
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    return memory_->pixels();
+}
+
+bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
+    return memory_->isRegionOpaque(x, y, width, height);
+}
+
+void Texture::decodeInBackground() {
+    memory_->decodeInBackground();
+}
+
+bool Texture::isDecodeFinished() const {
+    return memory_->isDecodeFinished();
+}
+
+void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) const {
+    memory_->writePixels(target, pitch, order, {0, 0, width_, height_});
+}
+
+void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const {
+    memory_->writePixels(target, pitch, order, area);
 }
 
 void Texture::setParts(std::vector<Part> parts) {
     if (parts == parts_) {
         return;
     }
-    uploaded.reset();
-    for (const auto& runs : partRuns_) {
-        PictureMemory::remove(runs.size() * sizeof(std::uint32_t));
-    }
+    memory_->forgetParts(parts.size());
     parts_ = std::move(parts);
-    partRuns_.assign(parts_.size(), {});
 }
 
 int Texture::partHolding(PixelRect texels) const {
@@ -197,145 +116,6 @@ bool Texture::isPartApart(int part) const {
         return parts_[static_cast<std::size_t>(part)].apart;
     }
     return !parts_.empty();
-}
-
-// Before the picture lets its pixels go: the parts are packed, as a screen that draws one later would
-// otherwise wait for the whole file to be decoded again.
-void Texture::packParts() const {
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        if (!partRuns_[i].empty()) {
-            continue;
-        }
-        PixelRect area = parts_[i].area;
-        const std::uint8_t* rgba = pixels().data();
-        partRuns_[i] = TextureRuns::pack(rgba + (static_cast<std::size_t>(area.y) * width_ + area.x) * 4,
-                                         area.w, area.h, width_ * 4);
-        PictureMemory::add(partRuns_[i].size() * sizeof(std::uint32_t));
-    }
-}
-
-void Texture::releasePixels() {
-    if (!fromFile_) {
-        return;
-    }
-    if (decoding_.valid()) {
-        finishBackgroundDecoding();
-    }
-    if (decoded_ || !runs_.empty()) {
-        packParts();
-    }
-    PictureMemory::remove(runs_.size() * sizeof(std::uint32_t));
-    runs_ = {};
-    if (!decoded_) {
-        return;
-    }
-    makeOpacityMask();
-    holdPixels({});
-    pixels_.shrink_to_fit();
-    decoded_ = false;
-}
-
-void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order) const {
-    writePixels(target, pitch, order, {0, 0, width_, height_});
-}
-
-bool Texture::unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelOrder order) const {
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        const Part& part = parts_[i];
-        if (part.area == area && !partRuns_[i].empty()) {
-            return TextureRuns::unpack(partRuns_[i], area.w, area.h, target, pitch, order);
-        }
-    }
-    return false;
-}
-
-void Texture::writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const {
-    area = area.overlap({0, 0, width_, height_});
-    if (decoding_.valid()) {
-        finishBackgroundDecoding();
-    }
-    bool whole = area == PixelRect{0, 0, width_, height_};
-    if (!decoded_ && !runs_.empty() && whole &&
-        TextureRuns::unpack(runs_, width_, height_, target, pitch, order)) {
-        return;
-    }
-    if (!decoded_ && runs_.empty() && unpackPart(area, target, pitch, order)) {
-        return;
-    }
-    const auto* rgba = reinterpret_cast<const std::uint32_t*>(pixels().data());
-    for (int y = 0; y < area.h; ++y) {
-        TextureRuns::convert(
-            rgba + static_cast<std::size_t>(width_) * static_cast<std::size_t>(area.y + y) + area.x,
-            reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(pitch) * y),
-            static_cast<std::size_t>(area.w), order);
-    }
-}
-
-std::vector<std::uint64_t> Texture::opacityMask(const std::uint8_t* rgba, int pitch, int width, int height) {
-    int words = wordsPerRow(width);
-    std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
-    for (int row = 0; row < height; ++row) {
-        const std::uint8_t* pixel = rgba + static_cast<std::ptrdiff_t>(pitch) * row;
-        std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
-        for (int word = 0; word * BitsPerWord < width; ++word) {
-            int count = std::min(BitsPerWord, width - word * BitsPerWord);
-            std::uint64_t set = 0;
-            for (int bit = 0; bit < count; ++bit, pixel += 4) {
-                set |= std::uint64_t{pixel[3] == 255} << bit;
-            }
-            bits[word] = set;
-        }
-    }
-    return mask;
-}
-
-void Texture::makeOpacityMask() const {
-    if (!opacity_.empty() || pixels_.empty()) {
-        return;
-    }
-    opacity_ = opacityMask(pixels_.data(), width_ * 4, width_, height_);
-    PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
-}
-
-bool Texture::rowOpaque(int row, int x, int width) const {
-    if (opacity_.empty()) {
-        const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(row) * width_ + x) * 4 + 3;
-        for (int i = 0; i < width; ++i, p += 4) {
-            if (*p != 255) {
-                return false;
-            }
-        }
-        return true;
-    }
-    const std::uint64_t* bits = opacity_.data() + static_cast<std::size_t>(row) * wordsPerRow(width_);
-    for (int at = x; at < x + width;) {
-        int bit = at % BitsPerWord;
-        int span = std::min(BitsPerWord - bit, x + width - at);
-        std::uint64_t wanted = (span == BitsPerWord ? ~std::uint64_t{0} : ((std::uint64_t{1} << span) - 1))
-                               << bit;
-        if ((bits[at / BitsPerWord] & wanted) != wanted) {
-            return false;
-        }
-        at += span;
-    }
-    return true;
-}
-
-bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
-    if (decoding_.valid()) {
-        finishBackgroundDecoding();
-    }
-    std::array<int, 4> key{x, y, width, height};
-    if (auto known = opaqueRegions_.find(key); known != opaqueRegions_.end()) {
-        return known->second;
-    }
-    bool opaque = x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= width_ &&
-                  y + height <= height_ && (!opacity_.empty() || !pixels().empty());
-    for (int row = y; opaque && row < y + height; ++row) {
-        opaque = rowOpaque(row, x, width);
-    }
-    opaqueRegions_.emplace(key, opaque);
-    return opaque;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/render/PictureMemory.h"
 #include "engine/render/Texture.h"
+#include "render/TextureMemory.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -31,7 +32,7 @@ void TextureUploads::add(Texture& texture, SDL_Renderer* owner, int part, SDL_Te
         auto made = std::make_unique<TextureUploads>();
         made->texture_ = &texture;
         uploads = made.get();
-        texture.uploaded = std::move(made);
+        texture.memory().uploaded = std::move(made);
     }
     bytes = copy ? bytes : 0;
     PictureMemory::add(bytes);
@@ -65,7 +66,7 @@ void TextureUploads::remove(Texture& texture, const SDL_Renderer* owner, bool al
         }
     }
     if (entries.empty()) {
-        texture.uploaded.reset();
+        texture.memory().uploaded.reset();
     }
 }
 
@@ -93,7 +94,7 @@ TextureUploads::~TextureUploads() {
 
 TextureUploads* TextureUploads::of(const Texture& texture) {
     // Only this renderer hangs uploads on textures.
-    return static_cast<TextureUploads*>(texture.uploaded.get());
+    return static_cast<TextureUploads*>(texture.memory().uploaded.get());
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/TextureUpload.h"
+#include "render/TextureUpload.h"
 
 #include <cstddef>
 #include <unordered_set>

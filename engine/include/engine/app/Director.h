@@ -5,6 +5,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/PictureKeeping.h"
+#include "engine/render/View.h"
 #include "engine/scene/Scheduler.h"
 
 #include <deque>
@@ -35,14 +37,6 @@ public:
     const std::string& resourceDir() const { return services_.resourceDir; }
     std::string resourcePath(const std::string& file) const;
 
-    // Where the running scene's layout lands on a surface: points scale by `scale` into pixels, and the
-    // layout's bottom-left corner sits `left` pixels from the surface's left and `bottom` from its bottom.
-    struct View {
-        float scale = 1;
-        float left = 0;
-        float bottom = 0;
-    };
-
     // Surface and design resolution (fixed height: the visible width follows the surface's aspect).
     // A scene keeps the layout it was built for: when the surface changes under it, it is scaled to fit,
     // centred, with bars where the shapes differ, and only scenes built afterwards lay out for the new size.
@@ -61,13 +55,14 @@ public:
     void layOutNewScene();
     // Pixels per design point.
     float contentScale() const;
-    // The running scene's view on the surface, or on another target of the given pixel size.
-    View view() const { return viewOn(surfaceWidth_, surfaceHeight_); }
-    View viewOn(int widthPixels, int heightPixels) const;
+    // Where the running scene's layout lands on the surface: scaled to fit, centred, with bars where the
+    // shapes differ. The renderer is told the layout and places it on its own pixels alike.
+    View view() const { return View::fit(layout(), surfaceWidth_, surfaceHeight_); }
     Point pixelsToDesign(float xPixels, float yPixelsFromTop) const;
     void setFrameInterval(double seconds) { animationInterval_ = seconds; }
     double frameInterval() const { return animationInterval_; }
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // The renderer frames are drawn with; its copies of pictures follow the scene changes (PictureKeeping).
+    void setRenderer(Renderer* renderer);
     Renderer* renderer() const { return renderer_; }
 
     // Scenes. Replacement happens at the frame's scene point, never inside a handler.
@@ -122,8 +117,9 @@ private:
     Director();
     void deliverInput();
     void swapScene();
-    void prepareNextPicture();
     Size surfaceLayout() const;
+    // The running scene's layout, or the one a scene built now takes.
+    Size layout() const;
 
     Services services_;
     std::function<void(Scene*)> sceneObserver_;
@@ -137,6 +133,7 @@ private:
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Renderer* renderer_ = nullptr;
+    PictureKeeping pictures_;
     Size designSize_{1340, 640};
     Size visibleSize_{1340, 640};
     float narrowestLayout_ = 0;

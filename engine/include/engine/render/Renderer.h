@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/SceneChangeHook.h"
 
 namespace engine {
 
-class Node;
 class Texture;
 
 // A vertex in surface pixels (origin top left, y down), with its colour and texture coordinates.
@@ -16,12 +16,16 @@ struct Vertex {
     float v = 0;
 };
 
-// What nodes draw through. Consecutive triangles of one texture may be merged by the implementation.
-class Renderer {
+// What nodes draw through. Consecutive triangles of one texture may be merged by the implementation. As a
+// scene-change hook it frees its copies of the pictures the left scene drew (PictureKeeping tells it).
+class Renderer : public SceneChangeHook {
 public:
-    virtual ~Renderer() = default;
+    ~Renderer() override = default;
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;
+    // The layout of design points the target shows: it places it on its own pixels with View::fit, now
+    // and whenever its size changes. None set: one pixel per point.
+    virtual void setLayout(Size layout) = 0;
     // Maps design points (origin bottom left, y up) to surface pixels.
     virtual Affine designToSurface() const = 0;
     // Triangles (count a multiple of 3); a null texture draws solid colour.
@@ -29,12 +33,6 @@ public:
     // Clip rectangles in surface pixels; nested clips intersect.
     virtual void pushClip(Rect pixels) = 0;
     virtual void popClip() = 0;
-    // A new scene is running: copies of pictures none of its nodes shows may go.
-    virtual void sceneChanged(const Node& scene) { (void)scene; }
-    // Called between frames with a picture the next scene will show: its copy may be made now.
-    virtual void prepare(Texture& texture) { (void)texture; }
-    // Called as a frame starts: copies the last scene change let go may be freed now.
-    virtual void dropLeftCopies() {}
 };
 
 } // namespace engine

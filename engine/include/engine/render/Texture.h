@@ -3,12 +3,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/PixelRect.h"
-#include "engine/render/TextureUpload.h"
 
-#include <array>
 #include <cstdint>
-#include <future>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +15,11 @@ namespace engine {
 // word 0xAARRGGBB in the machine's byte order, as SDL's software surfaces keep it.
 enum class PixelOrder { Rgba, ArgbWords };
 
-// Pixels of one image, kept in memory so that sizes are known without a renderer; the renderer
-// uploads them on first use. A picture read from a file lets its pixels go once uploaded (the renderer's
-// copy is the one drawn) and keeps only which of them are opaque; it reads them again if asked.
+class TextureMemory;
+
+// A picture: the pixels of one image, kept in memory so that sizes are known without a renderer; a renderer
+// makes its copy of them on first use. A picture read from a file lets its pixels go once copied (the
+// renderer's copy is the one drawn) and keeps only which of them are opaque; it reads them again if asked.
 class Texture : public Ref {
 public:
     // A PNG file; null (and one log line naming it) when missing or unreadable.
@@ -42,8 +40,6 @@ public:
     // Whether the pixel rectangle has no transparent pixel (outside the texture: no). Remembered per
     // rectangle, so a renderer may ask every frame.
     bool isRegionOpaque(int x, int y, int width, int height) const;
-    // Frees the pixels of a picture read from a file, keeping its opacity; others keep theirs.
-    void releasePixels();
     bool isFromFile() const { return fromFile_; }
     // A picture every screen may show (the common interface sheet) keeps its renderer copies across scene
     // changes, whether the new scene shows it yet or not.
@@ -74,49 +70,27 @@ public:
     void writePixels(std::uint8_t* target, int pitch, PixelOrder order) const;
     // The same for the pixels of one area within the picture.
     void writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const;
-    // A picture read from a file and neither decoded nor uploaded yet is decoded on a worker thread from
-    // now on, so that its first use finds it ready; whatever needs its pixels waits for the worker. Until
-    // then it is held packed in runs of equal pixels, a small part of its size.
+    // A picture read from a file and neither decoded nor copied by a renderer yet is decoded on a worker
+    // thread from now on, so that its first use finds it ready; whatever needs its pixels waits for the
+    // worker. Until then it is held packed, a small part of its size.
     void decodeInBackground();
     // False while a worker decoding it has not finished: using its pixels now would wait.
     bool isDecodeFinished() const;
 
-    // The renderers' copies of these pixels; a renderer sets it, the texture destroys it last.
-    std::unique_ptr<TextureUpload> uploaded;
+    // What it holds in memory, for the render code (render/TextureMemory.h).
+    TextureMemory& memory() const { return *memory_; }
 
 private:
-    struct Decoded {
-        std::vector<std::uint32_t> runs;
-        std::vector<std::uint64_t> opacity;
-    };
-    static std::vector<std::uint64_t> opacityMask(const std::uint8_t* rgba, int pitch, int width, int height);
-    void finishBackgroundDecoding() const;
-    void unpackRuns() const;
-    void holdPixels(std::vector<std::uint8_t> rgba) const;
-    void makeOpacityMask() const;
-    bool rowOpaque(int row, int x, int width) const;
-    void packParts() const;
-    bool unpackPart(PixelRect area, std::uint8_t* target, int pitch, PixelOrder order) const;
-    std::size_t ownBytes() const;
-
+    Texture();
     static std::uint64_t nextSerial();
     std::uint64_t serial_ = nextSerial();
     int width_ = 0;
     int height_ = 0;
-    mutable std::vector<std::uint8_t> pixels_;
-    mutable bool decoded_ = true;
     bool fromFile_ = false;
     bool shownEverywhere_ = false;
-    // One bit per pixel, rows of whole 64-bit words: set where alpha is 255. Made when pixels are released.
-    mutable std::vector<std::uint64_t> opacity_;
-    mutable std::future<Decoded> decoding_;
-    // The pixels decoded ahead, packed (see TextureRuns); empty once unpacked or uploaded.
-    mutable std::vector<std::uint32_t> runs_;
     std::vector<Part> parts_;
-    // Per part, its pixels packed once the picture lets its own go.
-    mutable std::vector<std::vector<std::uint32_t>> partRuns_;
     std::string path_;
-    mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
+    std::unique_ptr<TextureMemory> memory_;
 };
 
 } // namespace engine
