@@ -332,6 +332,25 @@ TEST_F(RenderTest, AResizedSurfaceShowsTheRunningSceneCentredBetweenBars) {
     Director::get()->setRenderer(renderer_.get());
 }
 
+// A target shows the layout it is told, not the running scene's (320 points wide): here a narrower one,
+// centred between bars, and nothing beyond it shows on them.
+TEST_F(RenderTest, ARendererPlacesTheLayoutItIsToldOnItsOwnPixels) {
+    solidSprite(Red, {160, 640}, {80, 320});
+    solidSprite(Green, {100, 100}, {-50, 320}); // wholly left of the layout
+    auto square = SdlRenderer::createOffscreen(640, 640);
+    square->setLayout(Size(160, 640));
+    square->beginFrame();
+    scene_->visit(*square, square->designToSurface());
+    square->endFrame();
+    Picture picture(*square);
+    for (int x : {200, 239, 401, 600}) {
+        EXPECT_TRUE(near(picture.atPixel(x, 320), Black)) << x << ": " << describe(picture.atPixel(x, 320));
+    }
+    for (int x : {241, 399}) {
+        EXPECT_TRUE(near(picture.atPixel(x, 320), Red)) << x << ": " << describe(picture.atPixel(x, 320));
+    }
+}
+
 TEST_F(RenderTest, TexturesSurviveTheirRendererAndRenderersSurviveTheirTextures) {
     // Of the running layout's shape, a tenth of its size.
     auto second = SdlRenderer::createOffscreen(32, 64);
