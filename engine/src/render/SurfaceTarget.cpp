@@ -87,16 +87,21 @@ bool SurfaceTarget::isClippedAway() const {
     return !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
 }
 
+// The clip in whole pixels, every pixel it touches inside.
+SDL_Rect SurfaceTarget::clipRect() const {
+    const Rect& clip = clips_.back();
+    int left = static_cast<int>(std::floor(clip.minX()));
+    int top = static_cast<int>(std::floor(clip.minY()));
+    return SDL_Rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
+                    static_cast<int>(std::ceil(clip.maxY())) - top};
+}
+
 void SurfaceTarget::applyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& clip = clips_.back();
-    int left = static_cast<int>(std::floor(clip.minX()));
-    int top = static_cast<int>(std::floor(clip.minY()));
-    SDL_Rect rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
-                  static_cast<int>(std::ceil(clip.maxY())) - top};
+    SDL_Rect rect = clipRect();
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -105,11 +110,7 @@ SDL_Rect SurfaceTarget::blitClip() const {
     if (clips_.empty()) {
         return whole;
     }
-    const Rect& clip = clips_.back();
-    int left = static_cast<int>(std::floor(clip.minX()));
-    int top = static_cast<int>(std::floor(clip.minY()));
-    SDL_Rect rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
-                  static_cast<int>(std::ceil(clip.maxY())) - top};
+    SDL_Rect rect = clipRect();
     SDL_Rect clipped;
     return SDL_IntersectRect(&whole, &rect, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
 }

@@ -71,6 +71,7 @@ public:
 private:
     // The pixel rectangle SDL's blits are clipped to: the clip as applyClip gives it, within the surface.
     SDL_Rect blitClip() const;
+    SDL_Rect clipRect() const;
     void applyClip();
     std::uint32_t* row(int y) const;
 
