@@ -24,7 +24,7 @@ public:
     static constexpr float FrameTime = 1.0f / 60.0f;
 
     struct Options {
-        std::string dataDir;     // writable directory; a fresh temporary one when empty
+        std::string dataDir;     // writable directory, made when missing; a fresh temporary one when empty
         std::string resourceDir; // built resources; the build's folder when empty
         int surfaceWidth = 1340;
         int surfaceHeight = 640;
