@@ -1,10 +1,8 @@
 #include "JniUtil.h"
 
 #include "HostChannel.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
-
-#include <cstdio>
 
 namespace {
 HostChannel* currentChannel = nullptr;
@@ -29,36 +27,10 @@ void JniUtil::callJni(const char* message) {
     currentChannel->send(text);
 }
 
-std::string JniUtil::escapeJson(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = engine::Utf8::sequenceLength(text, i);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out.append(text, i, length);
-        }
-        i += length;
-    }
-    return out;
-}
-
 std::string JniUtil::buildMessage(const std::string& group, const std::string& func,
                                   const std::string& attr) {
-    return "{\"group\":\"" + escapeJson(group) + "\", \"func\":\"" + escapeJson(func) + "\", \"attr\":{" +
-           attr + "}}";
+    return "{\"group\":\"" + engine::JsonText::escape(group) + "\", \"func\":\"" +
+           engine::JsonText::escape(func) + "\", \"attr\":{" + attr + "}}";
 }
 
 void JniUtil::send(const std::string& group, const std::string& func, const std::string& attr) {
@@ -66,7 +38,7 @@ void JniUtil::send(const std::string& group, const std::string& func, const std:
 }
 
 std::string JniUtil::urlAttribute(const std::string& url) {
-    return "\"url\":\"" + escapeJson(url) + "\"";
+    return "\"url\":\"" + engine::JsonText::escape(url) + "\"";
 }
 
 std::string JniUtil::shareAttribute(int levelTag) {

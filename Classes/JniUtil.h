@@ -16,9 +16,6 @@ public:
     static void send(const std::string& group, const std::string& func, const std::string& attr = "");
     static std::string urlAttribute(const std::string& url);
     static std::string shareAttribute(int levelTag);
-    // The text as the inside of a JSON string: quotes, backslashes and control characters escaped,
-    // malformed UTF-8 replaced by U+FFFD so that every message parses.
-    static std::string escapeJson(const std::string& text);
 
     static void setChannel(HostChannel* channel);
     static HostChannel* channel();

@@ -33,8 +33,6 @@ bool GameSceneBadWeather::init() {
     }
     setLevelTag(15);
     setIsTouchAvailable(true);
-    isFirstTick = true;
-    isDecided = false;
     return true;
 }
 

@@ -35,12 +35,6 @@ bool GameSceneBreakBubble::init() {
     if (!initWithTextureName("break_bubble")) {
         return false;
     }
-    bubbleMenu = nullptr;
-    paper = nullptr;
-    bomb = nullptr;
-    breakCount = 0;
-    isDragBomb = false;
-    bombExploding = false;
     setLevelTag(17);
     return true;
 }

@@ -51,15 +51,6 @@ bool GameSceneCarPassByRoadDifficult::init() {
     setLevelTag(22);
     setIsTouchAvailable(true);
     setAccelerometerEnabled(true);
-    stone = nullptr;
-    finish = nullptr;
-    car = nullptr;
-    isDriving = false;
-    isTiltReady = false;
-    isStoneUp = false;
-    shakeCount = 0;
-    tiltCounter = 0;
-    carRect = Rect();
     return true;
 }
 

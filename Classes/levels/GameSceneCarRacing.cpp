@@ -41,12 +41,6 @@ bool GameSceneCarRacing::init() {
     }
     setLevelTag(11);
     setIsTouchAvailable(true);
-    winCarInterval = 8;
-    carsUntilWin = winCarInterval;
-    laneGap = 200;
-    spawnGap = 600;
-    lane = 0;
-    laneBase = Point(150, 150);
     return true;
 }
 

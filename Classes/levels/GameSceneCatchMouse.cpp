@@ -27,10 +27,7 @@ bool GameSceneCatchMouse::init() {
     }
     setLevelTag(9);
     setIsTouchAvailable(true);
-    holeCount = 6;
     playerHole = static_cast<int>(engine::Director::get()->random().next() % holeCount);
-    closedCount = 1;
-    sinceTouch = 0;
     startUpdate();
     return true;
 }

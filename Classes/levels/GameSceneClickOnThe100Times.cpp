@@ -33,11 +33,6 @@ bool GameSceneClickOnThe100Times::init() {
         return false;
     }
     setLevelTag(2);
-    greenButton = nullptr;
-    redButton = nullptr;
-    countLabel = nullptr;
-    clicksLeft = 100;
-    timeSinceTouch = 0;
     startUpdate();
     return true;
 }

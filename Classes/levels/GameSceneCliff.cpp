@@ -30,13 +30,6 @@ bool GameSceneCliff::init() {
     }
     setLevelTag(8);
     setIsTouchAvailable(true);
-    sign = nullptr;
-    actor = nullptr;
-    label = nullptr;
-    road = nullptr;
-    isRubbing = false;
-    hasFallen = false;
-    isWarned = false;
     return true;
 }
 

@@ -38,13 +38,6 @@ bool GameSceneCutRope::init() {
     }
     setLevelTag(6);
     setIsTouchAvailable(true);
-    isRopeCut = false;
-    timeSinceTap = -1.0f;
-    lastTapInterval = 0;
-    dropDuration = 1.5f;
-    dropStep = FirstStep;
-    fallSoundId = 0;
-    isCutSoundPlayed = false;
     startUpdate();
     return true;
 }

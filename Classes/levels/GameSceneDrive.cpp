@@ -50,13 +50,6 @@ bool GameSceneDrive::init() {
     setLevelTag(7);
     setIsTouchAvailable(true);
     driveAction = engine::MoveBy::create(DriveTime, Point(winSize().width / 2 + GoalDistance, 0));
-    isMineTouched = false;
-    isCarMoving = false;
-    isFuseLit = false;
-    isBombExploded = false;
-    isDraggingMine = false;
-    fuseTime = 0;
-    engineSoundId = 0;
     startUpdate();
     return true;
 }

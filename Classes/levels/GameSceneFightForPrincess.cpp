@@ -36,9 +36,6 @@ bool GameSceneFightForPrincess::init() {
     }
     setLevelTag(10);
     setIsTouchAvailable(true);
-    hasWinked = false;
-    isInLove = false;
-    isHit = false;
     return true;
 }
 

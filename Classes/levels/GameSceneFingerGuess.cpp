@@ -27,10 +27,6 @@ bool GameSceneFingerGuess::init() {
         return false;
     }
     setLevelTag(23);
-    isChosen = false;
-    isDragHand = false;
-    masterSide = LeftSide;
-    isSwapped = 0;
     return true;
 }
 

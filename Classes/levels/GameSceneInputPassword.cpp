@@ -32,13 +32,6 @@ bool GameSceneInputPassword::init() {
     if (!initWithTextureName("input_password")) {
         return false;
     }
-    pass = nullptr;
-    inputBox = nullptr;
-    buttons.clear();
-    fakehelp = nullptr;
-    enter = nullptr;
-    helpLayer = nullptr;
-    callOver = nullptr;
     setLevelTag(16);
     return true;
 }

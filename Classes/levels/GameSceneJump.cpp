@@ -27,10 +27,6 @@ bool GameSceneJump::init() {
         return false;
     }
     setLevelTag(24);
-    master = nullptr;
-    ladder = nullptr;
-    isDragging = false;
-    isJumping = false;
     return true;
 }
 

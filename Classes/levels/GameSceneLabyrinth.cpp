@@ -16,9 +16,6 @@ bool GameSceneLabyrinth::init() {
     if (!initWithTextureName("labyrinth")) {
         return false;
     }
-    background = nullptr;
-    player = nullptr;
-    labyrinth = nullptr;
     setLevelTag(18);
     return true;
 }

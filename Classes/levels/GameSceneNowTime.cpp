@@ -43,9 +43,6 @@ bool GameSceneNowTime::init() {
     }
     setLevelTag(20);
     setIsTouchAvailable(true);
-    digitCount = 0;
-    isFinished = false;
-    isFirstDigitTwo = false;
     return true;
 }
 

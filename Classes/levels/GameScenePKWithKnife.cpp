@@ -36,14 +36,6 @@ bool GameScenePKWithKnife::init() {
     // A trip to the background made in an earlier attempt must not carry over.
     GameConfig::shareConfig()->setEnterBackground(false);
     GameConfig::shareConfig()->setStrangerDied(false);
-    master = nullptr;
-    stranger = nullptr;
-    police = nullptr;
-    knife = nullptr;
-    talk = nullptr;
-    hintCount = 0;
-    masterState = Standing;
-    strangerState = Walking;
     return true;
 }
 

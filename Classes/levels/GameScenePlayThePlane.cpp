@@ -44,10 +44,6 @@ bool GameScenePlayThePlane::init() {
         return false;
     }
     setLevelTag(5);
-    enemys.clear();
-    bullets.clear();
-    isGameOver = false;
-    enemyCount = 0;
     return true;
 }
 

@@ -43,13 +43,6 @@ bool GameSceneRunAfter::init() {
     }
     setLevelTag(13);
     setIsTouchAvailable(true);
-    backTurn = nullptr;
-    bg1 = nullptr;
-    bg2 = nullptr;
-    actor = nullptr;
-    monster = nullptr;
-    isBackRun = false;
-    isBitten = false;
     return true;
 }
 

@@ -39,13 +39,6 @@ bool GameSceneSendHePacking::init() {
         return false;
     }
     setLevelTag(19);
-    gun = nullptr;
-    bullet = nullptr;
-    player = nullptr;
-    bulletMenu = nullptr;
-    slowBullet = nullptr;
-    isShot = false;
-    isDragMenu = false;
     return true;
 }
 

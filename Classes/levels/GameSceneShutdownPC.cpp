@@ -28,10 +28,6 @@ bool GameSceneShutdownPC::init() {
     setLevelTag(1);
     // Nothing may be touched before the introduction has played.
     setIsTouchAvailable(false);
-    star = nullptr;
-    protagonist = nullptr;
-    btnDown = nullptr;
-    pcScreen = nullptr;
     return true;
 }
 

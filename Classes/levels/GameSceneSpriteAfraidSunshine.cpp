@@ -35,14 +35,6 @@ bool GameSceneSpriteAfraidSunshine::init() {
     }
     setLevelTag(12);
     setIsTouchAvailable(true);
-    zombie = nullptr;
-    actor = nullptr;
-    cloud = nullptr;
-    sun = nullptr;
-    isZombieFlying = false;
-    isTouchCloud = false;
-    isOver = false;
-    isSunOut = false;
     return true;
 }
 

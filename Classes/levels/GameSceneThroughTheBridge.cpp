@@ -32,13 +32,6 @@ bool GameSceneThroughTheBridge::init() {
     }
     setLevelTag(3);
     setIsTouchAvailable(true);
-    bridge = nullptr;
-    tanks = nullptr;
-    hero = nullptr;
-    isHeroOutOfTank = false;
-    isFinished = false;
-    isHeroRunOver = false;
-    tankSoundId = 0;
     return true;
 }
 

@@ -32,15 +32,18 @@ std::string CommandLine::usage() {
            "  --offer-wall N         the host answers every offer-wall check with a total of N points\n"
            "  --more-versions TEXT   the host's list of other games, name|url|name|url...\n"
            "  --share-succeeds       the host reports every share as successful\n"
-           "  --seed N               every seeding of the random generator uses N\n"
+           "  --seed N|now           every seeding of the random generator uses N; now: the time\n"
+           "                         (the game's default; a headless run's is " +
+           std::to_string(HeadlessSeed) + ")\n" +
            "  --resources DIR        where the built resources are (default: the installed ones, or\n"
            "                         the build's own folder)\n"
            "  --demo                 show the engine's demo scene\n"
            "  --headless             play a script without a window, at full speed; with:\n"
            "    --script FILE|-      the script (standard input when - or none)\n"
            "    --surface WxH        the surface in pixels (default 1340x640)\n"
-           "    --clock YYYY-MM-DDTHH:MM:SS   the local time the game reads at the start\n"
-           "  -h, --help             show this help\n";
+           "    --clock YYYY-MM-DDTHH:MM:SS|now   the local time the game reads at the start\n"
+           "                         (default " +
+           HeadlessClock + "; now: the machine's clock)\n" + "  -h, --help             show this help\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -79,15 +82,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             }
         } else if (option == "--seed") {
             long number = 0;
-            if (!value(text) || !parseNumber(text, number)) {
-                error = "--seed wants a whole number";
+            if (!value(text) || !(text == "now" || parseNumber(text, number))) {
+                error = "--seed wants a whole number or now";
                 return false;
             }
-            seed = number;
+            seedNow = text == "now";
+            seed = seedNow ? std::nullopt : std::optional<long>(number);
         } else if (option == "--clock") {
-            if (!value(text) || !(clock = engine::WallClock::parseIso(text))) {
-                error = "--clock wants YYYY-MM-DDTHH:MM:SS";
+            if (!value(text) || !(text == "now" || (clock = engine::WallClock::parseIso(text)))) {
+                error = "--clock wants YYYY-MM-DDTHH:MM:SS or now";
                 return false;
+            }
+            clockNow = text == "now";
+            if (clockNow) {
+                clock.reset();
             }
         } else if (option == "--level") {
             if (!value(text) || !parseNumber(text, level)) {

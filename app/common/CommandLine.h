@@ -14,6 +14,9 @@ struct CommandLine {
     int surfaceHeight = 640;
     std::optional<long> seed;
     std::optional<std::tm> clock;
+    // "--seed now" and "--clock now": the time decides, as in the desktop game, even in a headless run.
+    bool seedNow = false;
+    bool clockNow = false;
     int level = -1;
     std::optional<int> offerWall;
     std::optional<std::string> moreVersions;
@@ -21,6 +24,10 @@ struct CommandLine {
     bool demo = false;
     std::string resourceDir;
     bool help = false;
+
+    // What a headless run uses without --seed and --clock, so that a script replays as it ran.
+    static constexpr long HeadlessSeed = 1;
+    static constexpr const char* HeadlessClock = "2026-06-01T12:00:00";
 
     // Fills the options; on a bad option returns false with the reason in error.
     bool parse(const std::vector<std::string>& args, std::string& error);

@@ -12,9 +12,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Random48.h"
 #include "engine/platform/SdlMessageBox.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/platform/WallClock.h"
-#include "engine/platform/WritableDir.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -31,12 +29,7 @@ constexpr double LongestFrame = 1.0 / 15;
 engine::Services desktopServices(const CommandLine& options) {
     engine::Services services;
     services.resourceDir = options.resourceDir.empty() ? WOBBLIX_RESOURCE_DIR : options.resourceDir;
-    services.writableDir = std::make_unique<engine::WritableDir>();
-    if (!options.dataDir.empty()) {
-        services.writableDir->setPath(options.dataDir);
-    }
-    services.settings = std::make_unique<engine::SettingsStore>();
-    services.settings->open(services.writableDir->path());
+    services.openData(options.dataDir);
     services.audio = engine::openAudio(true, services.resourceDir);
     services.random = std::make_unique<engine::Random48>();
     services.random->setSeedOverride(options.seed);

@@ -7,14 +7,15 @@
 #include "engine/app/Director.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/platform/RecordedMessageBox.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TemporaryDir.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/NodeWriter.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
 #include "headless/ScriptLine.h"
-
-#include <filesystem>
 
 using engine::Director;
 
@@ -40,10 +41,11 @@ std::string layerClassOf(engine::Scene* scene) {
 
 HeadlessRunner::HeadlessRunner(CommandLine options, std::FILE* out)
     : options_(std::move(options)), log_(out, [this] { return now(); }) {
-    dataDir_ = options_.dataDir;
-    if (dataDir_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wobblix-run-XXXXXX").string();
-        dataDir_ = mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
+    if (!options_.seed && !options_.seedNow) {
+        options_.seed = CommandLine::HeadlessSeed;
+    }
+    if (!options_.clock && !options_.clockNow) {
+        options_.clock = engine::WallClock::parseIso(CommandLine::HeadlessClock);
     }
 }
 
@@ -135,6 +137,10 @@ void HeadlessRunner::shutdown() {
 }
 
 int HeadlessRunner::run(std::istream& script) {
+    if (!openDataDir()) {
+        return 1;
+    }
+    writeRunEvent();
     launch();
     std::string line;
     int number = 0;
@@ -147,6 +153,30 @@ int HeadlessRunner::run(std::istream& script) {
     log_.write("quit");
     log_.flush();
     return 0;
+}
+
+// A fresh run gets a folder of its own, never a shared one where an earlier run's settings could wait.
+bool HeadlessRunner::openDataDir() {
+    dataDir_ = options_.dataDir;
+    if (!dataDir_.empty()) {
+        return true;
+    }
+    std::string why;
+    scratchDir_ = engine::TemporaryDir::make("wobblix-run-", why);
+    if (!scratchDir_) {
+        engine::Log::error("cannot run: no data folder (" + why + "); name one with --data DIR");
+        return false;
+    }
+    dataDir_ = scratchDir_->path();
+    return true;
+}
+
+// What a bug report needs to replay the run as it went.
+void HeadlessRunner::writeRunEvent() {
+    std::string seed =
+        options_.seed ? "\"seed\":" + std::to_string(*options_.seed) : EventLog::str("seed", "now");
+    std::tm start = options_.clock ? *options_.clock : engine::WallClock().localTime();
+    log_.write("run", seed + "," + EventLog::str("clock", engine::WallClock::formatIso(start)));
 }
 
 void HeadlessRunner::error(int number, const std::string& text) {

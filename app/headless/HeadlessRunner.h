@@ -11,7 +11,8 @@
 
 namespace engine {
 class HeadlessDriver;
-}
+class TemporaryDir;
+} // namespace engine
 class GameSession;
 class RecordingHost;
 class ScriptLine;
@@ -26,6 +27,8 @@ public:
     int run(std::istream& script);
 
 private:
+    bool openDataDir();
+    void writeRunEvent();
     void launch();
     void shutdown();
     void connectEvents();
@@ -40,6 +43,7 @@ private:
 
     CommandLine options_;
     EventLog log_;
+    std::unique_ptr<engine::TemporaryDir> scratchDir_;
     std::string dataDir_;
     double timeBeforeRestarts_ = 0;
     std::unique_ptr<engine::HeadlessDriver> driver_;

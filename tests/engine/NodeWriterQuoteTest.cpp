@@ -14,6 +14,7 @@ TEST(NodeWriterQuote, EscapesWhatJsonNeedsAndReplacesBytesThatAreNotUtf8) {
         {"plain", "\"plain\""},
         {"恭喜过关", "\"恭喜过关\""},
         {"a\"b\\c\nd\te\x01", "\"a\\\"b\\\\c\\nd\\te\\u0001\""},
+        {"delete\x7f", "\"delete\\u007f\""},
         {"stray \xff byte", "\"stray \\ufffd byte\""},
         {"cut \xE6\x81", "\"cut \\ufffd\\ufffd\""},
         {"overlong \xC0\xAF", "\"overlong \\ufffd\\ufffd\""},

@@ -1,5 +1,6 @@
 #include "engine/platform/WritableDir.h"
 
+#include "PlatformEnvVar.h"
 #include "PlatformLogRecorder.h"
 #include "PlatformScratchDir.h"
 
@@ -10,26 +11,11 @@
 #include <unistd.h>
 
 using engine::WritableDir;
+using platformtest::PlatformEnvVar;
 using platformtest::PlatformLogRecorder;
 using platformtest::PlatformScratchDir;
 
 namespace {
-
-// Sets (or, with nullopt, removes) an environment variable for one test.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 bool isWritableDirectory(const std::string& path) {
     return std::filesystem::is_directory(path) && ::access(path.c_str(), W_OK) == 0;
@@ -50,10 +36,10 @@ TEST(WritableDir, DefaultFollowsTheDataHomeConventionAndIsCreated) {
         {"", scratch.file("home") + "/.local/share/wobblix/"},
         {"relative/data", scratch.file("home") + "/.local/share/wobblix/"}, // invalid, so ignored
     };
-    EnvVar home("HOME", scratch.file("home"));
+    PlatformEnvVar home("HOME", scratch.file("home"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dataHome.value_or("(unset)"));
-        EnvVar dataHome("XDG_DATA_HOME", c.dataHome);
+        PlatformEnvVar dataHome("XDG_DATA_HOME", c.dataHome);
         WritableDir dir;
         EXPECT_EQ(dir.path(), c.expected);
         EXPECT_TRUE(isWritableDirectory(dir.path()));
@@ -93,8 +79,8 @@ TEST(WritableDir, UncreatableDirectoryFallsBackToTempWithOneLogLine) {
 }
 
 TEST(WritableDir, NoHomeAtAllStillGivesAWritableDirectoryAndLogsOnce) {
-    EnvVar home("HOME", std::nullopt);
-    EnvVar dataHome("XDG_DATA_HOME", std::nullopt);
+    PlatformEnvVar home("HOME", std::nullopt);
+    PlatformEnvVar dataHome("XDG_DATA_HOME", std::nullopt);
     PlatformLogRecorder log;
     WritableDir dir;
     EXPECT_TRUE(isWritableDirectory(dir.path()));

@@ -20,10 +20,10 @@ TEST(HostMessage, EscapesEveryValueSoNoUrlCanChangeTheStructure) {
     const Case cases[] = {
         {"a\"}, \"evil\":\"1", "a\\\"}, \\\"evil\\\":\\\"1"},
         {"back\\slash", "back\\\\slash"},
-        {"line\nbreak", "line\\u000abreak"},
+        {"line\nbreak", "line\\nbreak"},
         {"中文", "中文"},
         {"😀", "😀"},
-        {"bad\xff", "bad\xEF\xBF\xBD"},
+        {"bad\xff", "bad\\ufffd"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JniUtil::urlAttribute(c.url), "\"url\":\"" + c.escaped + "\"") << c.url;

@@ -3,9 +3,16 @@
 //   # expect-not: FRAGMENT   no event line may contain FRAGMENT
 //   # options: ARGS          extra runner options (for example --seed 3 --level 2)
 //   # deterministic          the script is played twice, on fresh data each time; the events must be equal
+//   # data: none             no --data: the runner makes its own folder in a private TMPDIR, which must be
+//                            as empty after the run as before it
+//   # data: missing          --data names a folder that does not exist yet
+//   # tmpdir: file|missing   no --data, and TMPDIR names a file or nothing
+//   # exit: N                the runner's exit status (0 unless said)
+//   # stderr: FRAGMENT       the runner's standard error must contain FRAGMENT
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,100 +28,166 @@ extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+struct Plan {
+    std::vector<std::string> expected;
+    std::vector<std::string> forbidden;
+    std::vector<std::string> extra;
+    std::vector<std::string> stderrFragments;
+    bool deterministic = false;
+    std::string data = "given"; // given, none or missing
+    std::string tmpdir;         // empty (a private folder), file or missing
+    int exitStatus = 0;
+};
+
+struct Outcome {
+    std::vector<std::string> events;
+    std::string errors;
+    int exitStatus = -1;
+};
+
 std::string trim(const std::string& text) {
     auto first = text.find_first_not_of(" \t");
     auto last = text.find_last_not_of(" \t\r");
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-std::vector<std::string> runRunner(const std::string& program, const std::string& script,
-                                   const std::vector<std::string>& extra, const std::string& dataDir) {
-    std::string output = dataDir + "/events.jsonl";
-    std::vector<std::string> args = {program, "--headless", "--script", script, "--data", dataDir};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
+Plan readPlan(const std::string& path) {
+    Plan plan;
+    std::ifstream script(path);
+    for (std::string line; std::getline(script, line);) {
+        std::string text = trim(line);
+        auto value = [&](const std::string& prefix, std::string& out) {
+            if (text.rfind(prefix, 0) != 0) {
+                return false;
+            }
+            out = trim(text.substr(prefix.size()));
+            return true;
+        };
+        std::string found;
+        plan.deterministic = plan.deterministic || text == "# deterministic";
+        if (value("# expect:", found)) {
+            plan.expected.push_back(found);
+        } else if (value("# expect-not:", found)) {
+            plan.forbidden.push_back(found);
+        } else if (value("# stderr:", found)) {
+            plan.stderrFragments.push_back(found);
+        } else if (value("# data:", found)) {
+            plan.data = found;
+        } else if (value("# tmpdir:", found)) {
+            plan.tmpdir = found;
+            plan.data = "none";
+        } else if (value("# exit:", found)) {
+            plan.exitStatus = std::atoi(found.c_str());
+        } else if (value("# options:", found)) {
+            std::istringstream words(found);
+            for (std::string word; words >> word;) {
+                plan.extra.push_back(word);
+            }
+        }
     }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        std::cerr << "cannot start " << program << "\n";
-        std::exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << "runner failed with status " << status << "\n";
-    }
+    return plan;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(output);
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
     return lines;
 }
 
-} // namespace
+// The scratch folder holds the runner's output, its data folder and its TMPDIR, all made afresh.
+std::string prepare(const Plan& plan, const std::string& scratch, std::vector<std::string>& args) {
+    fs::remove_all(scratch);
+    fs::create_directories(scratch + "/out");
+    if (plan.data == "given") {
+        args.insert(args.end(), {"--data", scratch + "/data"});
+        fs::create_directory(scratch + "/data");
+    } else if (plan.data == "missing") {
+        args.insert(args.end(), {"--data", scratch + "/data/made/here"});
+    }
+    if (plan.tmpdir == "missing") {
+        return scratch + "/no/such/folder";
+    }
+    if (plan.tmpdir == "file") {
+        std::ofstream(scratch + "/tmp") << "a file, not a folder\n";
+        return scratch + "/tmp";
+    }
+    fs::create_directory(scratch + "/tmp");
+    return scratch + "/tmp";
+}
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: check_script WOBBLIX SCRIPT\n";
-        return 2;
-    }
-    std::vector<std::string> expected;
-    std::vector<std::string> forbidden;
-    std::vector<std::string> extra;
-    bool deterministic = false;
-    std::ifstream script(argv[2]);
-    for (std::string line; std::getline(script, line);) {
-        std::string text = trim(line);
-        auto take = [&](const std::string& prefix, std::vector<std::string>& into) {
-            if (text.rfind(prefix, 0) == 0) {
-                into.push_back(trim(text.substr(prefix.size())));
-                return true;
-            }
-            return false;
-        };
-        std::vector<std::string> options;
-        deterministic = deterministic || text == "# deterministic";
-        if (take("# expect:", expected) || take("# expect-not:", forbidden) || take("# options:", options)) {
-            for (const auto& option : options) {
-                std::istringstream words(option);
-                for (std::string word; words >> word;) {
-                    extra.push_back(word);
-                }
-            }
+std::vector<char*> environmentWith(const std::string& tmpdir, std::vector<std::string>& storage) {
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "TMPDIR=", 7) != 0) {
+            storage.emplace_back(*entry);
         }
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "wobblix-script-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        return 1;
+    storage.push_back("TMPDIR=" + tmpdir);
+    std::vector<char*> pointers;
+    for (auto& text : storage) {
+        pointers.push_back(text.data());
     }
-    std::vector<std::string> events = runRunner(argv[1], argv[2], extra, pattern);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+Outcome runRunner(const std::string& program, const std::string& script, const Plan& plan,
+                  const std::string& scratch) {
+    std::vector<std::string> args = {program, "--headless", "--script", script};
+    std::string tmpdir = prepare(plan, scratch, args);
+    args.insert(args.end(), plan.extra.begin(), plan.extra.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    std::vector<char*> envp = environmentWith(tmpdir, environment);
+    std::string events = scratch + "/out/events.jsonl";
+    std::string errors = scratch + "/out/stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+        std::cerr << "cannot start " << program << "\n";
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome;
+    outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.events = readLines(events);
+    std::ifstream in(errors);
+    outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return outcome;
+}
+
+int checkTwiceTheSame(const Outcome& first, const Outcome& again) {
+    if (again.events == first.events) {
+        return 0;
+    }
+    std::cerr << "a second run gave other events (" << again.events.size() << " against "
+              << first.events.size() << ")\n";
+    for (std::size_t i = 0; i < std::min(again.events.size(), first.events.size()); ++i) {
+        if (again.events[i] != first.events[i]) {
+            std::cerr << "first difference:\n  " << first.events[i] << "\n  " << again.events[i] << "\n";
+            break;
+        }
+    }
+    return 1;
+}
+
+int checkEvents(const Plan& plan, const std::vector<std::string>& events) {
     int failures = 0;
-    if (deterministic) {
-        std::filesystem::remove_all(pattern);
-        std::filesystem::create_directory(pattern);
-        std::vector<std::string> again = runRunner(argv[1], argv[2], extra, pattern);
-        if (again != events) {
-            std::cerr << "a second run gave other events (" << again.size() << " against " << events.size()
-                      << ")\n";
-            for (std::size_t i = 0; i < std::min(again.size(), events.size()); ++i) {
-                if (again[i] != events[i]) {
-                    std::cerr << "first difference:\n  " << events[i] << "\n  " << again[i] << "\n";
-                    break;
-                }
-            }
-            ++failures;
-        }
-    }
     std::size_t at = 0;
-    for (const auto& fragment : expected) {
+    for (const auto& fragment : plan.expected) {
         std::size_t found = at;
         while (found < events.size() && events[found].find(fragment) == std::string::npos) {
             ++found;
@@ -126,7 +199,7 @@ int main(int argc, char** argv) {
             at = found + 1;
         }
     }
-    for (const auto& fragment : forbidden) {
+    for (const auto& fragment : plan.forbidden) {
         for (const auto& event : events) {
             if (event.find(fragment) != std::string::npos) {
                 std::cerr << "unexpected: " << event << "\n";
@@ -134,14 +207,69 @@ int main(int argc, char** argv) {
             }
         }
     }
+    return failures;
+}
+
+int checkExit(const Plan& plan, const Outcome& outcome) {
+    int failures = 0;
+    if (outcome.exitStatus != plan.exitStatus) {
+        std::cerr << "the runner exited with " << outcome.exitStatus << ", not " << plan.exitStatus << "\n";
+        ++failures;
+    }
+    for (const auto& fragment : plan.stderrFragments) {
+        if (outcome.errors.find(fragment) == std::string::npos) {
+            std::cerr << "missing on standard error: " << fragment << "\n";
+            ++failures;
+        }
+    }
+    if (failures > 0) {
+        std::cerr << "standard error was:\n" << outcome.errors;
+    }
+    return failures;
+}
+
+// A run that made its own data folder leaves the temporary folder as empty as it found it.
+int checkTemporaryFolderLeftEmpty(const std::string& scratch) {
+    int failures = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(scratch + "/tmp", error)) {
+        std::cerr << "left in the temporary folder: " << entry.path().filename().string() << "\n";
+        ++failures;
+    }
+    return failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: check_script WOBBLIX SCRIPT\n";
+        return 2;
+    }
+    Plan plan = readPlan(argv[2]);
+    std::string scratch = (fs::temp_directory_path() / "wobblix-script-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) {
+        return 1;
+    }
+    Outcome outcome = runRunner(argv[1], argv[2], plan, scratch);
+    bool checksFolder = plan.data == "none" && plan.tmpdir.empty();
+    int failures = checkExit(plan, outcome) + checkEvents(plan, outcome.events);
+    if (checksFolder) {
+        failures += checkTemporaryFolderLeftEmpty(scratch);
+    }
+    if (plan.deterministic) {
+        failures += checkTwiceTheSame(outcome, runRunner(argv[1], argv[2], plan, scratch));
+    }
     if (failures > 0) {
         std::cerr << "events were:\n";
-        for (const auto& event : events) {
+        for (const auto& event : outcome.events) {
             std::cerr << "  " << event << "\n";
         }
     }
-    std::filesystem::remove_all(pattern);
-    std::size_t checks = expected.size() + forbidden.size() + (deterministic ? 1 : 0);
-    std::cout << checks - static_cast<std::size_t>(failures) << " passed, " << failures << " failed\n";
+    fs::remove_all(scratch);
+    std::size_t checks = 1 + plan.stderrFragments.size() + plan.expected.size() + plan.forbidden.size() +
+                         (checksFolder ? 1 : 0) + (plan.deterministic ? 1 : 0);
+    std::cout << checks - std::min<std::size_t>(checks, static_cast<std::size_t>(failures)) << " passed, "
+              << failures << " failed\n";
     return failures == 0 ? 0 : 1;
 }

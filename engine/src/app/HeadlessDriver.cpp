@@ -6,6 +6,7 @@
 #include "engine/platform/Random48.h"
 #include "engine/platform/RecordedMessageBox.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TemporaryDir.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/FrameCache.h"
@@ -13,42 +14,21 @@
 #include "engine/render/TextureCache.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 namespace engine {
-
-namespace {
-
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wobblix-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        Log::error("cannot make a temporary data directory");
-        return std::filesystem::temp_directory_path().string();
-    }
-    return pattern;
-}
-
-} // namespace
 
 HeadlessDriver::HeadlessDriver() : HeadlessDriver(Options{}) {}
 
 HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
     Director* director = Director::get();
     director->reset();
-    dataDir_ = options_.dataDir;
-    if (dataDir_.empty()) {
-        dataDir_ = makeTempDir();
-        ownsDataDir_ = true;
-    }
     std::string resources =
         options_.resourceDir.empty() ? WOBBLIX_DEFAULT_RESOURCE_DIR : options_.resourceDir;
 
     Services services;
     services.resourceDir = resources;
     services.audio = std::make_unique<SilentAudio>(resources);
-    services.settings = std::make_unique<SettingsStore>();
-    services.settings->open(dataDir_);
+    openData(services);
     services.random = std::make_unique<Random48>();
     services.random->setSeedOverride(options_.seed);
     services.clock = std::make_unique<WallClock>();
@@ -56,8 +36,6 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
         services.clock->pin(*options_.clock, [this] { return time_; });
     }
     services.messageBox = std::make_unique<RecordedMessageBox>();
-    services.writableDir = std::make_unique<WritableDir>();
-    services.writableDir->setPath(dataDir_);
     director->setServices(std::move(services));
     director->setSurfaceSize(options_.surfaceWidth, options_.surfaceHeight);
     if (options_.draw) {
@@ -65,13 +43,31 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
     }
 }
 
+// A fresh temporary folder unless the caller named one; removed again with the driver.
+void HeadlessDriver::openData(Services& services) {
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        std::string why;
+        scratchDir_ = TemporaryDir::make("wobblix-", why);
+        if (scratchDir_) {
+            dataDir_ = scratchDir_->path();
+        } else {
+            Log::error("no temporary data folder (" + why + "); settings stay in memory");
+        }
+    }
+    if (dataDir_.empty()) {
+        // Never the per-user store: a test must not read or change a player's progress.
+        services.settings = std::make_unique<SettingsStore>();
+        services.writableDir = std::make_unique<WritableDir>();
+    } else {
+        services.openData(dataDir_);
+    }
+}
+
 HeadlessDriver::~HeadlessDriver() {
     Director::get()->shutdown(true);
     renderer_.reset();
-    if (ownsDataDir_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
+    scratchDir_.reset();
 }
 
 void HeadlessDriver::step() {

@@ -14,4 +14,13 @@ Services::~Services() = default;
 Services::Services(Services&&) noexcept = default;
 Services& Services::operator=(Services&&) noexcept = default;
 
+void Services::openData(const std::string& dataDir) {
+    writableDir = std::make_unique<WritableDir>();
+    if (!dataDir.empty()) {
+        writableDir->setPath(dataDir);
+    }
+    settings = std::make_unique<SettingsStore>();
+    settings->open(writableDir->path());
+}
+
 } // namespace engine

@@ -42,7 +42,12 @@ void appendEscaped(std::string& out, unsigned char c) {
 } // namespace
 
 std::string JsonText::quote(const std::string& text) {
-    std::string out = "\"";
+    return "\"" + escape(text) + "\"";
+}
+
+std::string JsonText::escape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         std::size_t length = Utf8::sequenceLength(text, i);
@@ -57,7 +62,7 @@ std::string JsonText::quote(const std::string& text) {
             i += length;
         }
     }
-    return out + "\"";
+    return out;
 }
 
 } // namespace engine

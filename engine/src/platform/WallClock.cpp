@@ -1,6 +1,7 @@
 #include "engine/platform/WallClock.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -106,6 +107,13 @@ std::optional<std::tm> WallClock::parseIso(const std::string& text) {
     gmtime_r(&calendarSeconds, &parsed);
     parsed.tm_isdst = -1;
     return parsed;
+}
+
+std::string WallClock::formatIso(const std::tm& local) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
 }
 
 } // namespace engine

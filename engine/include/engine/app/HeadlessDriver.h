@@ -13,7 +13,9 @@ class Application;
 class RecordedMessageBox;
 class SdlRenderer;
 class SilentAudio;
+struct Services;
 class SettingsStore;
+class TemporaryDir;
 
 // Runs the engine without a window: quiet services, frames of exactly 1/60 s on a virtual clock,
 // input injected in design points. Tests and the headless runner drive the game through it.
@@ -22,7 +24,7 @@ public:
     static constexpr float FrameTime = 1.0f / 60.0f;
 
     struct Options {
-        std::string dataDir;     // writable directory; a fresh temporary one when empty
+        std::string dataDir;     // writable directory, made when missing; a fresh temporary one when empty
         std::string resourceDir; // built resources; the build's folder when empty
         int surfaceWidth = 1340;
         int surfaceHeight = 640;
@@ -63,10 +65,11 @@ public:
 
 private:
     void step();
+    void openData(Services& services);
 
     Options options_;
     std::string dataDir_;
-    bool ownsDataDir_ = false;
+    std::unique_ptr<TemporaryDir> scratchDir_;
     double time_ = 0;
     std::unique_ptr<SdlRenderer> renderer_;
     int touchId_ = 1;

@@ -25,6 +25,10 @@ struct Services {
     ~Services();
     Services(Services&&) noexcept;
     Services& operator=(Services&&) noexcept;
+
+    // The writable folder (dataDir, or the per-user one when empty), made when missing, and the settings
+    // store opened in it: the same for every program, so that a named folder keeps its settings.
+    void openData(const std::string& dataDir);
 };
 
 } // namespace engine

@@ -24,6 +24,8 @@ public:
 
     // Parses "YYYY-MM-DDTHH:MM:SS" exactly; anything else, or a field out of range, gives nothing.
     static std::optional<std::tm> parseIso(const std::string& text);
+    // The local time as parseIso reads it back.
+    static std::string formatIso(const std::tm& local);
 
 private:
     std::tm pinnedLocalTime() const;
