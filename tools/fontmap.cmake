@@ -13,10 +13,13 @@ endforeach()
 # name | fontconfig pattern | language the font must cover | what to install when nothing does
 # The game's own face is a heavy, rounded cartoon one: the bold weight of the installed CJK font comes closest
 # (a regular weight looks thin beside the lettering drawn in the art), and a regular one still serves.
+# The Latin names ask for the face the set-up installs, not for the name itself: fontconfig answers "Arial"
+# with whichever look-alike some other package brought (a browser brings one), and the game would look
+# different from machine to machine.
 set(FONT_WISHES
     "fzktjt.ttf|:lang=zh-cn:weight=bold|zh-cn|fonts-noto-cjk"
-    "Arial|Arial|en|fonts-dejavu-core"
-    "MarkerFelt-Thin|MarkerFelt-Thin|en|fonts-dejavu-core")
+    "Arial|DejaVu Sans|en|fonts-dejavu-core"
+    "MarkerFelt-Thin|DejaVu Sans|en|fonts-dejavu-core")
 
 function(find_local_font name result)
   foreach(candidate "${name}" "${name}.ttf" "${name}.ttc" "${name}.otf")
