@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
@@ -73,7 +73,7 @@ ScrollView::~ScrollView() {
 }
 
 bool ScrollView::init() {
-    return init(Director::get()->visibleSize(), nullptr);
+    return init(Stage::visibleSize(), nullptr);
 }
 
 bool ScrollView::init(Size viewSize, Node* container) {
@@ -252,7 +252,7 @@ void ScrollView::onTouchMoved(Touch& touch) {
         return;
     }
     touchMoved_ = true;
-    long frame = Director::get()->frameCount();
+    long frame = Stage::frameCount();
     throwStep_ = frame == throwFrame_ ? throwStep_ + step : step;
     throwFrame_ = frame;
     Point next = getContentOffset() + step;
@@ -264,8 +264,7 @@ void ScrollView::onTouchEnded(Touch& touch) {
         return;
     }
     dragging_ = false;
-    bool thrown =
-        touchMoved_ && throwStep_ != Point() && Director::get()->frameCount() - throwFrame_ <= RestFrames;
+    bool thrown = touchMoved_ && throwStep_ != Point() && Stage::frameCount() - throwFrame_ <= RestFrames;
     if (thrown) {
         startInertia();
     } else if (touchMoved_ || relocateOnRelease_) {

@@ -32,8 +32,6 @@ public:
     WallClock& clock();
     MessageBox& messageBox();
     WritableDir& writableDir();
-    const std::string& resourceDir() const { return services_.resourceDir; }
-    std::string resourcePath(const std::string& file) const;
 
     // Where the running scene's layout lands on a surface: points scale by `scale` into pixels, and the
     // layout's bottom-left corner sits `left` pixels from the surface's left and `bottom` from its bottom.
@@ -74,7 +72,6 @@ public:
     void startWith(Scene* scene);
     void switchTo(Scene* scene);
     Scene* currentScene() const { return running_.get(); }
-    Scene* pendingScene() const { return next_.get(); }
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
