@@ -184,11 +184,6 @@ float ScrollView::zoom() const {
     return container_->getScaleX();
 }
 
-void ScrollView::setTouchEnabled(bool enabled) {
-    touchEnabled_ = enabled;
-    updateTouchRegistration();
-}
-
 void ScrollView::setTouchOrder(int priority) {
     touchPriority_ = priority;
     updateTouchRegistration();
@@ -204,16 +199,12 @@ void ScrollView::updateTouchRegistration() {
         return;
     }
     unregisterTouches();
-    if (touchEnabled_) {
-        registerTouches(touchPriority_, swallowsTouches_);
-    }
+    registerTouches(touchPriority_, swallowsTouches_);
 }
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    if (touchEnabled_) {
-        registerTouches(touchPriority_, swallowsTouches_);
-    }
+    registerTouches(touchPriority_, swallowsTouches_);
 }
 
 void ScrollView::onExit() {
@@ -222,7 +213,7 @@ void ScrollView::onExit() {
 }
 
 bool ScrollView::claims(const Touch& touch) const {
-    if (dragging_ || !touchEnabled_ || !isRunning() || !shownOnScreen(this)) {
+    if (dragging_ || !isRunning() || !shownOnScreen(this)) {
         return false;
     }
     Size view = getViewSize();
