@@ -418,7 +418,7 @@ std::string makeSheet() {
 }
 
 void sheetLoad(benchmark::State& state) {
-    Director::get()->services().resourceDir = makeSheet();
+    Director::get()->services().resources = ResourcePaths(makeSheet());
     for (auto _ : state) {
         bool added = FrameCache::shared().addSheet("bench_sheet.plist");
         benchmark::DoNotOptimize(added);

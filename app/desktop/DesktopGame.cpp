@@ -28,9 +28,10 @@ constexpr double LongestFrame = 1.0 / 15;
 
 engine::Services desktopServices(const CommandLine& options) {
     engine::Services services;
-    services.resourceDir = options.resourceDir.empty() ? WOBBLIX_RESOURCE_DIR : options.resourceDir;
+    services.resources =
+        engine::ResourcePaths(options.resourceDir.empty() ? WOBBLIX_RESOURCE_DIR : options.resourceDir);
     services.openData(options.dataDir);
-    services.audio = engine::openAudio(true, services.resourceDir);
+    services.audio = engine::openAudio(true, services.resources.root());
     services.random = std::make_unique<engine::Random48>();
     services.random->setSeedOverride(options.seed);
     services.clock = std::make_unique<engine::WallClock>();

@@ -75,14 +75,14 @@ void JniGame::setDirectories(std::string resourceDir, std::string writableDir) {
 engine::Services JniGame::makeServices() const {
     std::lock_guard<std::mutex> lock(directoriesMutex_);
     engine::Services services;
-    services.resourceDir = resourceDir_.empty() ? WOBBLIX_RESOURCE_DIR : resourceDir_;
+    services.resources = engine::ResourcePaths(resourceDir_.empty() ? WOBBLIX_RESOURCE_DIR : resourceDir_);
     services.writableDir = std::make_unique<engine::WritableDir>();
     if (!writableDir_.empty()) {
         services.writableDir->setPath(writableDir_);
     }
     services.settings = std::make_unique<engine::SettingsStore>();
     services.settings->open(services.writableDir->path());
-    services.audio = std::make_unique<engine::SilentAudio>(services.resourceDir);
+    services.audio = std::make_unique<engine::SilentAudio>(services.resources.root());
     services.random = std::make_unique<engine::Random48>();
     services.clock = std::make_unique<engine::WallClock>();
     services.messageBox = loggedMessageBox();

@@ -95,7 +95,7 @@ TEST_F(LabelTest, TheBuiltFontMapGivesTheGameFontsChineseAndLatinGlyphs) {
     if (!std::filesystem::exists(builtMap)) {
         GTEST_SKIP() << "no built font map at " << builtMap;
     }
-    Director::get()->services().resourceDir = WOBBLIX_RESOURCE_DIR;
+    Director::get()->services().resources = ResourcePaths(WOBBLIX_RESOURCE_DIR);
     EXPECT_NE(inkOf(Label::create("你", "fzktjt.ttf", 24)), inkOf(Label::create("好", "fzktjt.ttf", 24)));
     for (const char* latin : {"Arial", "MarkerFelt-Thin"}) {
         EXPECT_GT(inkedPixels(Label::create("Wobblix", latin, 24)), 40) << latin;
@@ -110,13 +110,13 @@ TEST_F(LabelTest, FontMapComesFirstThenTheFontsFolderThenFontconfig) {
     Label* unknown = Label::create("你", "NoSuchFace.ttf", 32);
     EXPECT_NE(inkOf(unknown), inkOf(Label::create("好", "NoSuchFace.ttf", 32)));
     // A file of that name in the fonts folder wins over fontconfig (fresh folder: names resolve per folder).
-    Director::get()->services().resourceDir = resource("second");
+    Director::get()->services().resources = ResourcePaths(resource("second"));
     std::filesystem::create_directories(resource("second/fonts"));
     std::filesystem::copy_file(LatinOnlyFont, resource("second/fonts/NoSuchFace.ttf"));
     EXPECT_EQ(inkOf(Label::create("你", "NoSuchFace.ttf", 32)),
               inkOf(Label::create("好", "NoSuchFace.ttf", 32)));
     // And the font map wins over the folder.
-    Director::get()->services().resourceDir = resource("third");
+    Director::get()->services().resources = ResourcePaths(resource("third"));
     std::filesystem::create_directories(resource("third/fonts"));
     std::filesystem::copy_file(LatinOnlyFont, resource("third/fonts/Mapped.ttf"));
     std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";

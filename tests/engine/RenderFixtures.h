@@ -160,8 +160,8 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director* director = engine::Director::get();
-        savedResourceDir_ = director->services().resourceDir;
-        director->services().resourceDir = scratch_.path();
+        savedResources_ = director->services().resources;
+        director->services().resources = engine::ResourcePaths(scratch_.path());
         director->setSurfaceSize(SurfaceWidth, SurfaceHeight);
     }
 
@@ -173,7 +173,7 @@ protected:
         engine::FrameCache::shared().clear();
         engine::TextureCache::shared().clear();
         engine::AutoreleasePool::shared().drain();
-        director->services().resourceDir = savedResourceDir_;
+        director->services().resources = savedResources_;
         director->setSurfaceSize(1340, 640);
     }
 
@@ -193,7 +193,7 @@ protected:
     static constexpr int SurfaceHeight = 640;
 
     platformtest::PlatformScratchDir scratch_;
-    std::string savedResourceDir_;
+    engine::ResourcePaths savedResources_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     engine::Scene* scene_ = nullptr;
 };

@@ -41,13 +41,6 @@ WritableDir& Director::writableDir() {
     return *services_.writableDir;
 }
 
-std::string Director::resourcePath(const std::string& file) const {
-    if (services_.resourceDir.empty() || (!file.empty() && file[0] == '/')) {
-        return file;
-    }
-    return services_.resourceDir + "/" + file;
-}
-
 void Director::setSurfaceSize(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) {
         Log::warning(Log::format("surface size %dx%d ignored", widthPixels, heightPixels));

@@ -26,7 +26,7 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
         options_.resourceDir.empty() ? WOBBLIX_DEFAULT_RESOURCE_DIR : options_.resourceDir;
 
     Services services;
-    services.resourceDir = resources;
+    services.resources = ResourcePaths(resources);
     services.audio = std::make_unique<SilentAudio>(resources);
     openData(services);
     services.random = std::make_unique<Random48>();

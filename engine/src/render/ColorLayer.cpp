@@ -1,12 +1,12 @@
 #include "engine/render/ColorLayer.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "render/Quad.h"
 
 namespace engine {
 
 ColorLayer* ColorLayer::create(Color4 color) {
-    Size visible = Director::get()->visibleSize();
+    Size visible = Stage::visibleSize();
     return create(color, visible.width, visible.height);
 }
 

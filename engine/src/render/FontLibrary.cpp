@@ -1,7 +1,8 @@
 #include "render/FontLibrary.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ResourcePaths.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
@@ -51,7 +52,7 @@ TTF_Font* FontLibrary::font(const std::string& name, float size) {
 }
 
 const std::optional<FontFace>& FontLibrary::face(const std::string& name) {
-    std::pair<std::string, std::string> key(Director::get()->resourceDir(), name);
+    std::pair<std::string, std::string> key(Stage::resources().root(), name);
     auto found = faces_.find(key);
     if (found == faces_.end()) {
         found = faces_.emplace(key, FontResolver::resolve(name, key.first)).first;

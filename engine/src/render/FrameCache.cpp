@@ -1,7 +1,8 @@
 #include "engine/render/FrameCache.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ResourcePaths.h"
 #include "engine/render/SheetPlist.h"
 #include "engine/render/TextureCache.h"
 
@@ -36,7 +37,7 @@ bool FrameCache::addSheet(const std::string& plistFile) {
     if (hasSheet(plistFile)) {
         return true;
     }
-    std::optional<SheetLayout> layout = loadSheetPlist(Director::get()->resourcePath(plistFile));
+    std::optional<SheetLayout> layout = loadSheetPlist(Stage::resources().resolve(plistFile));
     if (!layout) {
         return false;
     }

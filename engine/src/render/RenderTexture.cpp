@@ -1,6 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/SdlRenderer.h"
@@ -43,15 +43,15 @@ void RenderTexture::draw(Node* node) {
 }
 
 void RenderTexture::drawRunningScene() {
-    draw(Director::get()->currentScene());
+    draw(Stage::runningScene());
 }
 
 std::string RenderTexture::outputDir() const {
     if (!outputDir_.empty()) {
         return outputDir_;
     }
-    Services& services = Director::get()->services();
-    return services.writableDir ? services.writableDir->path() : std::string();
+    WritableDir* writable = Stage::writableDir();
+    return writable ? writable->path() : std::string();
 }
 
 bool RenderTexture::saveToFile(const std::string& name) {

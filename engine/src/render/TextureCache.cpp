@@ -1,7 +1,8 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ResourcePaths.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ Texture* TextureCache::get(const std::string& file) {
         held_.erase(kept);
         return texture;
     }
-    std::string path = Director::get()->resourcePath(file);
+    std::string path = Stage::resources().resolve(file);
     std::string error;
     Texture* texture = Texture::readFile(path, error);
     if (!texture) {

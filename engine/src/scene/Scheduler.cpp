@@ -65,11 +65,6 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     });
 }
 
-bool Scheduler::hasUpdate(const Node* target) const {
-    return std::any_of(updates_.begin(), updates_.end(),
-                       [&](const Update& update) { return update.target == target && !update.removed; });
-}
-
 void Scheduler::tick(float dt) {
     ticking_ = true;
     // Entries added while ticking wait for the next frame; indexes stay valid because we only append.

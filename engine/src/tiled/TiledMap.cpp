@@ -1,6 +1,7 @@
 #include "engine/tiled/TiledMap.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
+#include "engine/platform/ResourcePaths.h"
 #include "engine/render/TextureCache.h"
 #include "engine/tiled/TiledLayer.h"
 #include "engine/tiled/TmxParser.h"
@@ -33,7 +34,7 @@ TiledMap* TiledMap::create(const std::string& tmxFile) {
 }
 
 bool TiledMap::init(const std::string& tmxFile) {
-    std::optional<TmxMap> map = loadTmx(Director::get()->resourcePath(tmxFile));
+    std::optional<TmxMap> map = loadTmx(Stage::resources().resolve(tmxFile));
     if (!map) {
         return false;
     }

@@ -1,6 +1,5 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/app/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/ui/MenuItem.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
-#include "engine/app/Director.h"
+#include "engine/app/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
@@ -73,7 +73,7 @@ ScrollView::~ScrollView() {
 }
 
 bool ScrollView::init() {
-    return init(Director::get()->visibleSize(), nullptr);
+    return init(Stage::visibleSize(), nullptr);
 }
 
 bool ScrollView::init(Size viewSize, Node* container) {
@@ -184,11 +184,6 @@ float ScrollView::zoom() const {
     return container_->getScaleX();
 }
 
-void ScrollView::setTouchEnabled(bool enabled) {
-    touchEnabled_ = enabled;
-    updateTouchRegistration();
-}
-
 void ScrollView::setTouchOrder(int priority) {
     touchPriority_ = priority;
     updateTouchRegistration();
@@ -204,16 +199,12 @@ void ScrollView::updateTouchRegistration() {
         return;
     }
     unregisterTouches();
-    if (touchEnabled_) {
-        registerTouches(touchPriority_, swallowsTouches_);
-    }
+    registerTouches(touchPriority_, swallowsTouches_);
 }
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    if (touchEnabled_) {
-        registerTouches(touchPriority_, swallowsTouches_);
-    }
+    registerTouches(touchPriority_, swallowsTouches_);
 }
 
 void ScrollView::onExit() {
@@ -222,7 +213,7 @@ void ScrollView::onExit() {
 }
 
 bool ScrollView::claims(const Touch& touch) const {
-    if (dragging_ || !touchEnabled_ || !isRunning() || !shownOnScreen(this)) {
+    if (dragging_ || !isRunning() || !shownOnScreen(this)) {
         return false;
     }
     Size view = getViewSize();
@@ -252,7 +243,7 @@ void ScrollView::onTouchMoved(Touch& touch) {
         return;
     }
     touchMoved_ = true;
-    long frame = Director::get()->frameCount();
+    long frame = Stage::frameCount();
     throwStep_ = frame == throwFrame_ ? throwStep_ + step : step;
     throwFrame_ = frame;
     Point next = getContentOffset() + step;
@@ -264,8 +255,7 @@ void ScrollView::onTouchEnded(Touch& touch) {
         return;
     }
     dragging_ = false;
-    bool thrown =
-        touchMoved_ && throwStep_ != Point() && Director::get()->frameCount() - throwFrame_ <= RestFrames;
+    bool thrown = touchMoved_ && throwStep_ != Point() && Stage::frameCount() - throwFrame_ <= RestFrames;
     if (thrown) {
         startInertia();
     } else if (touchMoved_ || relocateOnRelease_) {

@@ -25,7 +25,6 @@ public:
     Animate* clone() const override;
     // The frames in the opposite order.
     Animate* reverse() const override;
-    Animation* getAnimation() const { return animation_.get(); }
 
 private:
     std::size_t frameAt(float t) const;

@@ -17,7 +17,6 @@ public:
     Ease* clone() const override;
     // The inner action reversed under the reversed curve; null when the inner action is not reversible.
     Ease* reverse() const override;
-    FiniteAction* getInnerAction() const { return action_.get(); }
     const EaseCurve& curve() const { return curve_; }
 
 private:

@@ -16,9 +16,6 @@ public:
     void update(float t) override;
     FadeTo* clone() const override;
 
-protected:
-    std::uint8_t endOpacity() const { return end_; }
-
 private:
     std::uint8_t start_ = 255;
     std::uint8_t end_ = 255;

@@ -16,7 +16,6 @@ public:
     void step(float dt) override;
     void stop() override;
     Forever* clone() const override;
-    FiniteAction* getInnerAction() const { return action_.get(); }
 
 private:
     RefPtr<FiniteAction> action_;

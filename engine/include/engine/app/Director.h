@@ -34,8 +34,6 @@ public:
     WallClock& clock();
     MessageBox& messageBox();
     WritableDir& writableDir();
-    const std::string& resourceDir() const { return services_.resourceDir; }
-    std::string resourcePath(const std::string& file) const;
 
     // Surface and design resolution (fixed height: the visible width follows the surface's aspect).
     // A scene keeps the layout it was built for: when the surface changes under it, it is scaled to fit,
@@ -69,7 +67,6 @@ public:
     void startWith(Scene* scene);
     void switchTo(Scene* scene);
     Scene* currentScene() const { return running_.get(); }
-    Scene* pendingScene() const { return next_.get(); }
     void pause();
     void resume();
     bool isPaused() const { return paused_; }

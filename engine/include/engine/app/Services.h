@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/platform/ResourcePaths.h"
+
 #include <memory>
-#include <string>
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct Services {
     std::unique_ptr<WallClock> clock;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<WritableDir> writableDir;
-    std::string resourceDir;
+    ResourcePaths resources;
     Services();
     ~Services();
     Services(Services&&) noexcept;

@@ -13,7 +13,6 @@ public:
     void onExit() override;
 
     void setKeysEnabled(bool enabled);
-    bool isKeysEnabled() const { return keysEnabled_; }
     void setAccelerometerEnabled(bool enabled);
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
 

@@ -21,7 +21,6 @@ public:
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
-    bool hasUpdate(const Node* target) const;
 
     // Timers first, then per-frame updates.
     void tick(float dt);

@@ -15,7 +15,6 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Node* sender)>;
 
-    void setCallback(Callback callback) { callback_ = std::move(callback); }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
@@ -42,7 +41,6 @@ public:
     void selected() override;
     void unselected() override;
     Sprite* normalSprite() const { return normal_; }
-    Sprite* pressedSprite() const { return pressed_; }
     void describe(NodeWriter& out) const override;
 
 private:

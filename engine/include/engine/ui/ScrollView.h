@@ -53,7 +53,6 @@ public:
     Point maxContainerOffset() const { return Point(); }
 
     void setBounces(bool bounceable) { bounceable_ = bounceable; }
-    bool bounces() const { return bounceable_; }
 
     // The container's scale. Only set from code: there is no pinch.
     void setZoom(float scale);
@@ -68,12 +67,8 @@ public:
     bool isTouchMoved() const { return touchMoved_; }
 
     // Touch registration while the view runs: priority 0 and not swallowing unless set otherwise.
-    void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return touchEnabled_; }
     void setTouchOrder(int priority);
-    int touchOrder() const { return touchPriority_; }
     void setSwallowsTouches(bool swallows);
-    bool swallowsTouches() const { return swallowsTouches_; }
 
     void onEnter() override;
     void onExit() override;
@@ -113,7 +108,6 @@ private:
     Point throwStep_;
     long throwFrame_ = 0;
     Point inertiaStep_;
-    bool touchEnabled_ = true;
     int touchPriority_ = 0;
     bool swallowsTouches_ = false;
 };
