@@ -100,6 +100,9 @@ void HeadlessRunner::connectEvents() {
         if (event.onOneSound()) {
             fields += "," + EventLog::num("id", event.id);
         }
+        if (event.op == Op::Play) {
+            fields += "," + EventLog::flag("loop", event.loop);
+        }
         log_.write("effect", fields);
     });
     director->settings().setWriteObserver([this](const std::string& key, const std::string& json) {
