@@ -21,6 +21,9 @@ struct CommandLine {
     bool demo = false;
     std::string resourceDir;
     bool help = false;
+    // Every frame drawn off-screen, not only screenshots: no option sets it, programs that run the
+    // headless runner in-process (the soak) do.
+    bool draw = false;
 
     // Fills the options; on a bad option returns false with the reason in error.
     bool parse(const std::vector<std::string>& args, std::string& error);
