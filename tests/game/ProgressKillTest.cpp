@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -127,26 +128,31 @@ std::string readUntilChanges(int fd, int changes) {
 
 using Reported = std::map<std::string, std::string>;
 
-// What the killed game said: the settings as they stood after its last finished change, and as they
-// stood after everything it reported (its last change may have reached the disk before its "F" did).
+// What the killed game said: the settings as they stood after its last finished change, and every value
+// it wrote after that (the change it was making when killed may have reached the disk, whole or in the
+// steps it saves one by one, before its "F" did).
 struct KilledGame {
     Reported finished;
-    Reported all;
+    std::map<std::string, std::set<std::string>> later;
     int changes = 0;
 };
 
 KilledGame readReports(const std::string& text) {
     KilledGame game;
+    Reported all;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line == "F") {
-            game.finished = game.all;
+            game.finished = all;
+            game.later.clear();
             ++game.changes;
             continue;
         }
         std::size_t space = line.find(' ', 2);
         if (line.rfind("S ", 0) == 0 && space != std::string::npos) {
-            game.all[line.substr(2, space - 2)] = line.substr(space + 1);
+            std::string key = line.substr(2, space - 2);
+            all[key] = line.substr(space + 1);
+            game.later[key].insert(all[key]);
         }
     }
     return game;
@@ -169,28 +175,17 @@ std::string storedAs(const engine::SettingsStore& store, const std::string& key,
     return std::to_string(store.getInt(key, INT_MIN));
 }
 
-// True when the store holds every value of `reported`.
-bool holds(const engine::SettingsStore& store, const Reported& reported, std::string& differences) {
-    bool all = true;
-    for (const auto& [key, value] : reported) {
-        std::string stored = storedAs(store, key, value);
-        if (stored != value) {
-            differences += " " + key + ": reported " + value + ", stored " + stored + ";";
-            all = false;
-        }
-    }
-    return all;
-}
-
+// Each value the game had finished writing is on disk, unless a value it wrote later is.
 void expectReportedOnDisk(const std::string& dir, const KilledGame& game) {
     engine::SettingsStore store;
     store.open(dir);
-    std::string finishedDifferences;
-    std::string allDifferences;
-    bool finished = holds(store, game.finished, finishedDifferences);
-    bool all = holds(store, game.all, allDifferences);
-    EXPECT_TRUE(finished || all) << "a change the game had finished is not on disk after " << game.changes
-                                 << " changes:" << finishedDifferences;
+    for (const auto& [key, value] : game.finished) {
+        std::string stored = storedAs(store, key, value);
+        auto later = game.later.find(key);
+        bool overwritten = later != game.later.end() && later->second.count(stored) > 0;
+        EXPECT_TRUE(stored == value || overwritten) << key << " was " << value << " after the game's change "
+                                                    << game.changes << ", but the disk holds " << stored;
+    }
 }
 
 int killRounds() {
