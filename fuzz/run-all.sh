@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzzer for a short while, seeded with the committed seeds and with every sheet and map found in
-# resources/ and in the dev build's resources, and every runner script under tests/scripts. All run side by
-# side. Exits non-zero if any finds a crash, a leak, a hang, a runaway allocation or an output line that is
-# not JSON; what it found is kept in BUILD_DIR/fuzz-artifacts.
+# resources/ and in the dev build's resources, and every runner script under tests/scripts (the script
+# fuzzers: the line reader alone, and the whole game playing the lines). All run side by side. Exits
+# non-zero if any finds a crash, a leak, a hang, a runaway allocation or an output line that is not JSON;
+# what it found is kept in BUILD_DIR/fuzz-artifacts.
 #   usage: fuzz/run-all.sh BUILD_DIR      (FUZZ_SECONDS sets the time per target, 20 by default)
 set -uo pipefail
 
@@ -18,6 +19,8 @@ artifacts="$build/fuzz-artifacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
+# The whole game links fontconfig, which keeps its caches for the life of the process.
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The corpus is a scratch copy: libFuzzer adds what it finds to it, and the committed seeds stay as they are.
 gather_seeds() {
@@ -65,6 +68,7 @@ start_target fuzz_sheet_plist plist || failed=1
 start_target fuzz_tmx tmx || failed=1
 start_target fuzz_script script || failed=1
 start_target fuzz_more_versions more || failed=1
+start_target fuzz_game script || failed=1
 for target in "${!pids[@]}"; do
   report "$target" || failed=1
 done

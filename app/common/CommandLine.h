@@ -24,6 +24,9 @@ struct CommandLine {
     bool demo = false;
     std::string resourceDir;
     bool help = false;
+    // Every frame drawn off-screen, not only screenshots: no option sets it, programs that run the
+    // headless runner in-process (the soak) do.
+    bool draw = false;
 
     // What a headless run uses without --seed and --clock, so that a script replays as it ran.
     static constexpr long HeadlessSeed = 1;

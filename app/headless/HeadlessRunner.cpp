@@ -65,6 +65,7 @@ void HeadlessRunner::launch() {
     driverOptions.surfaceHeight = options_.surfaceHeight;
     driverOptions.seed = options_.seed;
     driverOptions.clock = options_.clock;
+    driverOptions.draw = options_.draw;
     driver_ = std::make_unique<engine::HeadlessDriver>(driverOptions);
     host_ = std::make_unique<RecordingHost>(
         [this](const std::string& message) { log_.write("host", EventLog::str("message", message)); });
@@ -101,6 +102,9 @@ void HeadlessRunner::connectEvents() {
         }
         if (event.onOneSound()) {
             fields += "," + EventLog::num("id", event.id);
+        }
+        if (event.op == Op::Play) {
+            fields += "," + EventLog::flag("loop", event.loop);
         }
         log_.write("effect", fields);
     });

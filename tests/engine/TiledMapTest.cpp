@@ -68,6 +68,34 @@ const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 const std::string kMapFile = "maps/level.tmx";
 
+// A strip of five 16-pixel tiles behind a 2-pixel margin on its left and top only, as Tiled cuts a
+// picture: red, green, blue, yellow, white. The tileset says neither its columns nor its count.
+Color4 stripPixel(int x, int y) {
+    const Color4 tiles[] = {Red, Green, Blue, Yellow, White};
+    return x < 2 || y < 2 ? Magenta : tiles[(x - 2) / 16];
+}
+
+// 3 × 2 cells: the strip's fifth tile at the top left, and a layer in two groups that move it by
+// (16 + 4, 8 + 8) pixels, right and down.
+const char* const kShiftedMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="3" height="2"
+     tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="strip" tilewidth="16" tileheight="16" margin="2">
+  <image source="strip.png" width="82" height="18"/>
+ </tileset>
+ <layer id="1" name="still" width="3" height="2">
+  <data encoding="csv">5,0,0,0,0,0</data>
+ </layer>
+ <group id="2" name="outer" offsetx="16" offsety="8">
+  <group id="3" name="inner" offsety="8">
+   <layer id="4" name="moved" width="3" height="2" offsetx="4">
+    <data encoding="csv">0,0,0,0,0,2</data>
+   </layer>
+  </group>
+ </group>
+</map>
+)";
+
 class TiledMapTest : public RenderFixture {
 protected:
     void SetUp() override {
@@ -223,6 +251,35 @@ TEST_F(TiledMapTest, AMissingTilesetPictureLeavesAMapThatDrawsNothing) {
     EXPECT_EQ(map->layerNamed("background")->tileGidAt(1, 0), 2u);
     Picture picture = drawMapAt(map, {100, 200});
     EXPECT_TRUE(near(picture.atPoint(108, 240), Black));
+}
+
+// Without a columns attribute the margin is taken off once, so the fifth tile is the strip's last, not
+// one past its bottom edge; a layer's offset and its groups' add up and move its tiles right and down.
+TEST_F(TiledMapTest, TilesetColumnsAndLayerOffsetsAreCountedAsTiledCountsThem) {
+    writeText(resource("maps/shifted.tmx"), kShiftedMap);
+    ASSERT_TRUE(writePng(resource("maps/strip.png"), 82, 18, stripPixel));
+    PlatformLogRecorder log;
+    TiledMap* map = TiledMap::create("maps/shifted.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(log.problems().empty()) << log.problems().front();
+    EXPECT_EQ(map->layerNamed("moved")->getPosition(), Point(20, -16));
+    EXPECT_EQ(map->layerNamed("still")->getPosition(), Point(0, 0));
+    const Point at{100, 200};
+    Picture picture = drawMapAt(map, at);
+    struct Probe {
+        const char* label;
+        Point point;
+        Color4 expected;
+    };
+    const Probe probes[] = {
+        {"fifth tile at the top left", at + Point(8, 24), White},
+        {"green tile moved right and down", at + Point(2 * 16 + 20 + 8, -16 + 8), Green},
+        {"where the moved tile would stand unmoved", at + Point(2 * 16 + 8, 8), Black},
+    };
+    for (const Probe& probe : probes) {
+        Color4 seen = picture.atPoint(probe.point.x, probe.point.y);
+        EXPECT_TRUE(near(seen, probe.expected)) << probe.label << ": saw " << describe(seen);
+    }
 }
 
 } // namespace

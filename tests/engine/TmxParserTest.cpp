@@ -333,6 +333,91 @@ TEST(TmxParser, EveryCutShortCopyOfAGoodMapIsRefused) {
     }
 }
 
+// Every damaged stream says what is wrong with it: a stream cut off just before its checksum fills the
+// layer exactly and is still cut short, not longer than the layer.
+TEST(TmxParser, BrokenCompressedStreamsAreReportedByTheirCause) {
+    const std::string bytes = littleEndian(kStoredGids);
+    const std::string zlib = deflated(bytes, 15);
+    std::string badHeader = zlib;
+    badHeader[1] ^= 0x01;
+    std::string badChecksum = zlib;
+    badChecksum.back() ^= 0x55;
+    const struct {
+        const char* label;
+        std::string packed;
+        const char* cause;
+    } cases[] = {
+        {"checksum cut off", zlib.substr(0, zlib.size() - 4), "cut short"},
+        {"half the stream", zlib.substr(0, zlib.size() / 2), "cut short"},
+        {"header damaged", badHeader, "incorrect header check"},
+        {"checksum damaged", badChecksum, "incorrect data check"},
+        {"not compressed at all", bytes, "damaged"},
+        {"one cell too few", deflated(littleEndian({1, 2, 3, 4, 5}), 15), "shorter than the layer"},
+        {"one cell too many", deflated(littleEndian({1, 2, 3, 4, 5, 6, 7}), 15), "longer than the layer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlatformLogRecorder log;
+        EXPECT_FALSE(
+            parseTmx(tmx(tileset() + "<layer name=\"l\">" +
+                         data("encoding=\"base64\" compression=\"zlib\"", base64(c.packed)) + "</layer>"),
+                     kMapName));
+        ASSERT_EQ(log.problems().size(), 1u);
+        EXPECT_NE(log.problems()[0].find(c.cause), std::string::npos) << log.problems()[0];
+    }
+}
+
+// A layer as large as a map may be, whose few bytes hold only a little: refused as shorter than the layer.
+TEST(TmxParser, AShortStreamForAHugeLayerIsRefusedAsShorter) {
+    PlatformLogRecorder log;
+    EXPECT_FALSE(parseTmx(tmx(tileset() + "<layer name=\"l\" width=\"4096\" height=\"4096\">" +
+                                  data("encoding=\"base64\" compression=\"gzip\"",
+                                       base64(deflated(std::string(4000, '\0'), 15 + 16))) +
+                                  "</layer>",
+                              "orientation=\"orthogonal\" width=\"4096\" height=\"4096\" tilewidth=\"32\" "
+                              "tileheight=\"32\""),
+                          kMapName));
+    ASSERT_EQ(log.problems().size(), 1u);
+    EXPECT_NE(log.problems()[0].find("shorter"), std::string::npos) << log.problems()[0];
+}
+
+TEST(TmxParser, TooManyObjectsAreRefusedWithOneLine) {
+    std::string objects;
+    for (int i = 0; i <= 1 << 16; ++i) {
+        objects += "<object/>";
+    }
+    PlatformLogRecorder log;
+    EXPECT_FALSE(parseTmx(tmx(tileset() + csvLayer(kCsv) + objectGroup(objects)), kMapName));
+    ASSERT_EQ(log.problems().size(), 1u);
+    EXPECT_NE(log.problems()[0].find("more than 65536 objects"), std::string::npos) << log.problems()[0];
+    objects.resize(objects.size() - std::string("<object/>").size());
+    EXPECT_TRUE(parseTmx(tmx(tileset() + csvLayer(kCsv) + objectGroup(objects)), kMapName));
+}
+
+// Tiled takes the margin off a picture once when it counts the tiles of a tileset that does not say.
+TEST(TmxParser, TilesetWithoutColumnsCountsItsTilesAsTiledDoes) {
+    const struct {
+        const char* attributes;
+        int columns;
+        int count;
+    } cases[] = {
+        {"margin=\"2\"><image source=\"a.png\" width=\"82\" height=\"18\"/>", 5, 5},
+        {"margin=\"2\" spacing=\"1\"><image source=\"a.png\" width=\"70\" height=\"35\"/>", 4, 8},
+        {"><image source=\"a.png\" width=\"64\" height=\"15\"/>", 4, 0},
+        {"margin=\"100\"><image source=\"a.png\" width=\"64\" height=\"64\"/>", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        std::optional<TmxMap> map =
+            parseTmx(tmx("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" " +
+                         std::string(c.attributes) + "</tileset>" + csvLayer(kCsv)),
+                     kMapName);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->tilesets.at(0).columns, c.columns);
+        EXPECT_EQ(map->tilesets.at(0).tileCount, c.count);
+    }
+}
+
 TEST(TmxParser, MissingFileGivesNothingAndOneLineNamingIt) {
     PlatformScratchDir dir;
     PlatformLogRecorder log;

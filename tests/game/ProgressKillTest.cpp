@@ -1,6 +1,7 @@
 // A game killed at any moment never finds a change half saved: an offer-wall payment, a win and a skip
-// each reach the disk whole or not at all. WOBBLIX_KILL_ROUNDS sets the number of kills (40 by default;
-// 1000 or more for a long run).
+// each reach the disk whole or not at all, and every change the game had finished before the kill (the
+// settings it reported writing, as the runner's setting events show them) is on disk after it.
+// WOBBLIX_KILL_ROUNDS sets the number of kills (40 by default; 1000 or more for a long run).
 #include "DMScoreManager.h"
 #include "GameConfig.h"
 #include "LevelControler.h"
@@ -11,11 +12,16 @@
 #include "headless/RecordingHost.h"
 #include "levels/GameSceneTemplate.h"
 
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -65,7 +71,16 @@ void makeChange(Change change, int step) {
     }
 }
 
-// The child: the real game on the data folder, making changes until it is killed; a byte down the pipe
+// One line down the pipe in one write, so that a kill never leaves half a line.
+void report(int fd, const std::string& line) {
+    std::string text = line + "\n";
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        ::_exit(3);
+    }
+}
+
+// The child: the real game on the data folder, making changes until it is killed. Down the pipe go the
+// settings it writes ("S key value", the value as the runner's setting event shows it) and a line "F"
 // after each change that returned.
 [[noreturn]] void runGame(const std::string& dir, Change change, int reportFd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -76,18 +91,101 @@ void makeChange(Change change, int step) {
     RecordingHost host;
     GameSession session(&host, -1);
     session.launch();
+    report(reportFd, "F");
+    driver.settings().setWriteObserver([reportFd](const std::string& key, const std::string& json) {
+        report(reportFd, "S " + key + " " + json);
+    });
     for (int step = 0; step < 100000; ++step) {
         makeChange(change, step);
         // Frames now and then, for the autorelease pool: most of the time goes to the changes themselves.
         if (step % 32 == 31) {
             driver.frames(1);
         }
-        char done = 'F';
-        if (::write(reportFd, &done, 1) != 1) {
-            ::_exit(3);
-        }
+        report(reportFd, "F");
     }
     ::_exit(0);
+}
+
+// What the game reports until it has launched and made `changes` changes (or died).
+std::string readUntilChanges(int fd, int changes) {
+    std::string reports;
+    std::string line;
+    for (int left = changes + 1; left > 0;) {
+        char byte = 0;
+        if (::read(fd, &byte, 1) != 1) {
+            break;
+        }
+        reports += byte;
+        if (byte != '\n') {
+            line += byte;
+            continue;
+        }
+        left -= line == "F" ? 1 : 0;
+        line.clear();
+    }
+    return reports;
+}
+
+using Reported = std::map<std::string, std::string>;
+
+// What the killed game said: the settings as they stood after its last finished change, and every value
+// it wrote after that (the change it was making when killed may have reached the disk, whole or in the
+// steps it saves one by one, before its "F" did).
+struct KilledGame {
+    Reported finished;
+    std::map<std::string, std::set<std::string>> later;
+    int changes = 0;
+};
+
+KilledGame readReports(const std::string& text) {
+    KilledGame game;
+    Reported all;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "F") {
+            game.finished = all;
+            game.later.clear();
+            ++game.changes;
+            continue;
+        }
+        std::size_t space = line.find(' ', 2);
+        if (line.rfind("S ", 0) == 0 && space != std::string::npos) {
+            std::string key = line.substr(2, space - 2);
+            all[key] = line.substr(space + 1);
+            game.later[key].insert(all[key]);
+        }
+    }
+    return game;
+}
+
+// A stored value as a setting event shows it, in the shape of `reported`: the store reads every kind.
+std::string storedAs(const engine::SettingsStore& store, const std::string& key,
+                     const std::string& reported) {
+    if (reported == "true" || reported == "false") {
+        return store.getBool(key, false) ? "true" : "false";
+    }
+    if (!reported.empty() && reported.front() == '"') {
+        return "\"" + store.getString(key, "\x01missing") + "\"";
+    }
+    if (reported.find_first_of(".eE") != std::string::npos) {
+        float stored = store.getFloat(key, NAN);
+        return std::abs(stored - std::strtof(reported.c_str(), nullptr)) < 1e-6f ? reported
+                                                                                 : std::to_string(stored);
+    }
+    return std::to_string(store.getInt(key, INT_MIN));
+}
+
+// Each value the game had finished writing is on disk, unless a value it wrote later is.
+void expectReportedOnDisk(const std::string& dir, const KilledGame& game) {
+    engine::SettingsStore store;
+    store.open(dir);
+    for (const auto& [key, value] : game.finished) {
+        std::string stored = storedAs(store, key, value);
+        auto later = game.later.find(key);
+        bool overwritten = later != game.later.end() && later->second.count(stored) > 0;
+        EXPECT_TRUE(stored == value || overwritten) << key << " was " << value << " after the game's change "
+                                                    << game.changes << ", but the disk holds " << stored;
+    }
 }
 
 int killRounds() {
@@ -160,19 +258,19 @@ TEST(ProgressKill, NoChangeIsEverHalfSaved) {
             runGame(dir.path(), change, fds[1]);
         }
         ::close(fds[1]);
-        char report = 0;
-        for (int wanted = changesBeforeKill(random); wanted > 0; --wanted) {
-            if (::read(fds[0], &report, 1) != 1) {
-                break;
-            }
-        }
+        std::string reports = readUntilChanges(fds[0], changesBeforeKill(random));
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+            reports.append(buffer, static_cast<std::size_t>(got));
+        }
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own with " << WEXITSTATUS(status);
         Progress after = storedProgress(dir.path());
         expectWhole(change, before, after);
+        expectReportedOnDisk(dir.path(), readReports(reports));
     }
 }

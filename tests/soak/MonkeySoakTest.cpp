@@ -1,8 +1,9 @@
 // A random player plays the real game through the headless runner, round after round on one data folder
 // (each round a fresh start of the game, on a random screen, with restarts inside), and every promise is
 // checked: no crash, no leak (the sanitizer build's leak check at exit), coins never below zero, the
-// furthest level never going back, every event line JSON. WOBBLIX_SOAK_FRAMES sets the frames played
-// (a short run by default; millions for a long one), WOBBLIX_SOAK_SEED the player's seed.
+// furthest level never going back, every event line JSON. One round in DrawnRoundEvery draws every frame
+// on the software renderer, so that the renderer is played as long as the rest. WOBBLIX_SOAK_FRAMES sets
+// the frames played (a short run by default; millions for a long one), WOBBLIX_SOAK_SEED the player's seed.
 #include "Monkey.h"
 #include "SoakChecks.h"
 #include "engine/base/Log.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr long RoundFrames = 3000;
+constexpr long DrawnRoundEvery = 4;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long ShortRunFrames = 60000;
 #else
@@ -62,9 +64,10 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    std::string playRound(int level, long seed, const std::string& script) {
+    std::string playRound(int level, long seed, const std::string& script, bool draw) {
         CommandLine options;
         options.headless = true;
+        options.draw = draw;
         options.dataDir = dataDir;
         options.resourceDir = WOBBLIX_RESOURCE_DIR;
         options.level = level;
@@ -87,9 +90,10 @@ protected:
     }
 
     // Keeps the round that broke a promise, to be played again with the runner.
-    std::string keep(int level, const std::string& script) {
+    std::string keep(int level, bool drawn, const std::string& script) {
         std::string path = (std::filesystem::temp_directory_path() / "wobblix-soak-failed.script").string();
-        std::ofstream(path) << "# options: --level " << level << "\n" << script;
+        std::ofstream(path) << "# options: --level " << level << "\n"
+                            << (drawn ? "# every frame was drawn\n" : "") << script;
         return path;
     }
 
@@ -103,19 +107,24 @@ TEST_F(MonkeySoakTest, RandomPlayKeepsEveryPromise) {
     long seed = fromEnvironment("WOBBLIX_SOAK_SEED", 1);
     Monkey monkey(static_cast<unsigned>(seed));
     long rounds = 0;
+    long drawnFrames = 0;
     while (checks.frames() < budget) {
         int level = monkey.startLevel();
         std::string script = monkey.script(RoundFrames);
-        checks.readEvents(playRound(level, seed + rounds, script));
+        bool draw = rounds % DrawnRoundEvery == 0;
+        long framesBefore = checks.frames();
+        checks.readEvents(playRound(level, seed + rounds, script, draw));
+        drawnFrames += draw ? checks.frames() - framesBefore : 0;
         readStore();
         ++rounds;
         ASSERT_TRUE(checks.faults().empty())
             << checks.faults().front() << "\n(round " << rounds << " of seed " << seed << ", kept in "
-            << keep(level, script) << ")";
+            << keep(level, draw, script) << ")";
     }
-    std::printf("soak: %ld frames in %ld rounds, %ld event lines, %zu screens seen\n", checks.frames(),
-                rounds, checks.lines(), checks.screensSeen());
+    std::printf("soak: %ld frames (%ld drawn) in %ld rounds, %ld event lines, %zu screens seen\n",
+                checks.frames(), drawnFrames, rounds, checks.lines(), checks.screensSeen());
     EXPECT_GT(checks.screensSeen(), 5u);
+    EXPECT_GE(drawnFrames * DrawnRoundEvery * 2, checks.frames()) << "the renderer had less than its share";
 }
 
 } // namespace

@@ -74,9 +74,23 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     return bytes;
 }
 
-// The output buffer is the size the layer needs, so a stream that would inflate further is refused
-// without ever being expanded.
-bool inflateExactly(std::string_view packed, std::string& out, std::string& problem) {
+constexpr std::size_t kFirstInflateStep = 64u << 10;
+
+std::string damage(const z_stream& stream, int result) {
+    if (result == Z_NEED_DICT) {
+        return "compressed data needs a preset dictionary";
+    }
+    if (result == Z_MEM_ERROR) {
+        return "out of memory while decompressing";
+    }
+    return std::string("compressed data damaged (") +
+           (stream.msg != nullptr ? stream.msg : "no reason given") + ")";
+}
+
+// Inflates into what the stream really holds, growing the buffer as it goes, and stops one byte past the
+// layer: a few bytes that would inflate far beyond it cost no more than the layer itself, and a short
+// stream costs only what it holds.
+bool inflateLayer(std::string_view packed, std::size_t wanted, std::string& out, std::string& problem) {
     if (packed.size() > UINT_MAX) {
         problem = "compressed data too large";
         return false;
@@ -89,18 +103,28 @@ bool inflateExactly(std::string_view packed, std::string& out, std::string& prob
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = inflate(&stream, Z_FINISH);
-    bool exact = result == Z_STREAM_END && stream.avail_out == 0;
-    bool wantsMore = (result == Z_OK || result == Z_BUF_ERROR) && stream.avail_out == 0;
-    if (!exact) {
-        problem = result == Z_STREAM_END ? "decompressed data shorter than the layer"
-                  : wantsMore            ? "decompressed data longer than the layer"
-                                         : "compressed data damaged or cut short";
+    const std::size_t limit = wanted + 1;
+    int result = Z_OK;
+    while (result == Z_OK && out.size() < limit) {
+        std::size_t had = out.size();
+        std::size_t step = std::min({limit - had, std::max(had, kFirstInflateStep), std::size_t{UINT_MAX}});
+        out.resize(had + step);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        stream.avail_out = static_cast<uInt>(step);
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.resize(had + step - stream.avail_out);
+    }
+    if (out.size() > wanted) {
+        problem = "decompressed data longer than the layer";
+    } else if (result == Z_STREAM_END) {
+        problem = out.size() < wanted ? "decompressed data shorter than the layer" : "";
+    } else if (result == Z_BUF_ERROR || result == Z_OK) {
+        problem = "compressed data cut short";
+    } else {
+        problem = damage(stream, result);
     }
     inflateEnd(&stream);
-    return exact;
+    return problem.empty();
 }
 
 std::vector<std::uint32_t> gidsFromLittleEndian(std::string_view bytes) {
@@ -167,8 +191,8 @@ std::optional<std::vector<std::uint32_t>> TileDataDecoder::fromBase64(std::strin
         return std::nullopt;
     }
     if (!compression.empty()) {
-        std::string inflated(cells * kBytesPerGid, '\0');
-        if (!inflateExactly(*bytes, inflated, problem)) {
+        std::string inflated;
+        if (!inflateLayer(*bytes, cells * kBytesPerGid, inflated, problem)) {
             return std::nullopt;
         }
         bytes = std::move(inflated);

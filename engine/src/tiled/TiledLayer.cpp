@@ -34,8 +34,7 @@ int columnsOf(const TmxTileset& tileset, const Texture& texture) {
     if (tileset.columns > 0) {
         return tileset.columns;
     }
-    int step = tileset.tileWidth + tileset.spacing;
-    return step > 0 ? (texture.width() - 2 * tileset.margin + tileset.spacing) / step : 0;
+    return tileset.columnsFor(texture.width());
 }
 
 // False when the tile lies outside its tileset's picture.
@@ -69,6 +68,7 @@ bool TiledLayer::init(TmxLayer layer, const TmxMap& map, const std::vector<Textu
     layer_ = std::move(layer);
     tileSize_ = Size(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight));
     setAnchorPoint(Point());
+    setPosition(Point(layer_.offsetX, -layer_.offsetY));
     setContentSize(Size(layer_.width * tileSize_.width, layer_.height * tileSize_.height));
     setVisible(layer_.visible);
     setOpacity(static_cast<std::uint8_t>(std::clamp(layer_.opacity, 0.0f, 1.0f) * 255 + 0.5f));

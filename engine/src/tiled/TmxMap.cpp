@@ -13,6 +13,23 @@ template <typename T> const T* firstNamed(const std::vector<T>& items, const std
 
 } // namespace
 
+namespace {
+
+int tilesAcross(int pixels, int tile, const TmxTileset& tileset) {
+    int step = tile + tileset.spacing;
+    return step > 0 ? std::max(0, (pixels - tileset.margin + tileset.spacing) / step) : 0;
+}
+
+} // namespace
+
+int TmxTileset::columnsFor(int pictureWidth) const {
+    return tilesAcross(pictureWidth, tileWidth, *this);
+}
+
+int TmxTileset::rowsFor(int pictureHeight) const {
+    return tilesAcross(pictureHeight, tileHeight, *this);
+}
+
 std::uint32_t TmxLayer::gidAt(int col, int row) const {
     if (col < 0 || row < 0 || col >= width || row >= height) {
         return 0;

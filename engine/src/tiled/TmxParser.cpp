@@ -3,11 +3,14 @@
 #include "base/ParseXmlDocument.h"
 #include "base/ReadWholeFile.h"
 #include "engine/base/Log.h"
+#include "tiled/ReadTmxProperties.h"
 #include "tiled/TileDataDecoder.h"
+#include "tiled/TmxAttributes.h"
+#include "tiled/TmxReadReport.h"
+#include "tiled/TmxTemplates.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <filesystem>
 #include <tinyxml2.h>
 
 namespace engine {
@@ -21,7 +24,7 @@ constexpr int kMaxSide = 65536;
 constexpr long long kMaxCells = 4096LL * 4096LL; // per layer, and for all layers together
 constexpr int kMaxTilePixels = 4096;
 constexpr int kMaxImagePixels = 65536;
-constexpr float kMaxCoordinate = 1e8f;
+constexpr std::size_t kMaxObjects = 1 << 16;
 constexpr int kMaxGroupDepth = 16;
 constexpr int kMaxTiles = 1 << 28;
 constexpr std::uint32_t kFlipBits = 0xF0000000u;
@@ -30,92 +33,35 @@ bool isNamed(const XMLElement* element, std::string_view name) {
     return element != nullptr && name == element->Name();
 }
 
-template <typename Number> bool parseWhole(std::string_view text, Number& value) {
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && failure == std::errc() && end == text.data() + text.size();
-}
-
-// Attributes of one element. A missing attribute gives its fallback; one present but unreadable or out of
-// range records a problem (the first one wins) and the map is refused.
-class Attributes {
-public:
-    Attributes(const XMLElement* element, std::string& problem) : element_(element), problem_(problem) {}
-
-    std::string text(const char* name) const {
-        const char* value = element_->Attribute(name);
-        return value != nullptr ? value : "";
-    }
-
-    bool has(const char* name) const { return element_->Attribute(name) != nullptr; }
-
-    int integer(const char* name, int fallback, int low, int high) const {
-        const char* value = element_->Attribute(name);
-        int number = fallback;
-        if (value != nullptr &&
-            (!parseWhole(std::string_view(value), number) || number < low || number > high)) {
-            complain(name, value,
-                     "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-            return fallback;
-        }
-        return number;
-    }
-
-    int required(const char* name, int low, int high) const {
-        if (!has(name)) {
-            complain(name, "", "present");
-        }
-        return integer(name, low, low, high);
-    }
-
-    std::uint32_t gid(const char* name) const {
-        const char* value = element_->Attribute(name);
-        std::uint32_t number = 0;
-        if (value != nullptr && !parseWhole(std::string_view(value), number)) {
-            complain(name, value, "a tile id");
-        }
-        return number;
-    }
-
-    float real(const char* name, float fallback) const {
-        const char* value = element_->Attribute(name);
-        float number = fallback;
-        if (value != nullptr &&
-            (!parseWhole(std::string_view(value), number) || !(std::abs(number) <= kMaxCoordinate))) {
-            complain(name, value, "a sensible number");
-            return fallback;
-        }
-        return number;
-    }
-
-private:
-    void complain(const char* name, const char* value, const std::string& expected) const {
-        if (problem_.empty()) {
-            problem_ = std::string("<") + element_->Name() + "> attribute \"" + name + "\" (\"" +
-                       std::string(value).substr(0, 32) + "\") should be " + expected;
-        }
-    }
-
-    const XMLElement* element_;
-    std::string& problem_;
-};
-
-// Visibility and opacity that a group passes on to the layers inside it.
+// What a group passes on to the layers inside it: visibility and opacity multiply, offsets add up.
 struct Inherited {
     bool visible = true;
     float opacity = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+
+    Inherited within(const TmxAttributes& layer) const {
+        Inherited inner = *this;
+        inner.visible = visible && layer.integer("visible", 1, 0, 1) != 0;
+        inner.opacity *= std::clamp(layer.real("opacity", 1), 0.0f, 1.0f);
+        inner.offsetX += layer.real("offsetx", 0);
+        inner.offsetY += layer.real("offsety", 0);
+        return inner;
+    }
 };
 
 class TmxReader {
 public:
-    explicit TmxReader(const std::string& name) : name_(name) {}
+    TmxReader(const std::string& name, const std::string& folder) : name_(name), templates_(folder) {}
 
     std::optional<TmxMap> read(std::string_view xml) {
         if (!readDocument(xml)) {
             Log::error("tiled map " + name_ + ": " + problem_);
             return std::nullopt;
         }
-        for (const std::string& remark : notes_) {
-            Log::warning("tiled map " + name_ + ": " + remark);
+        std::string report = report_.line();
+        if (!report.empty()) {
+            Log::warning("tiled map " + name_ + ": " + report);
         }
         std::stable_sort(map_.tilesets.begin(), map_.tilesets.end(),
                          [](const TmxTileset& a, const TmxTileset& b) { return a.firstGid < b.firstGid; });
@@ -135,12 +81,12 @@ private:
         if (!readHeader(root)) {
             return false;
         }
-        readProperties(root, map_.properties);
+        readTmxProperties(root, map_.properties, problem_);
         return readContents(root, 0, Inherited{});
     }
 
     bool readHeader(const XMLElement* element) {
-        Attributes attributes(element, problem_);
+        TmxAttributes attributes(element, problem_);
         map_.orientation = attributes.has("orientation") ? attributes.text("orientation") : "orthogonal";
         if (map_.orientation != "orthogonal") {
             return fail("orientation \"" + map_.orientation.substr(0, 32) + "\" is not supported");
@@ -171,9 +117,11 @@ private:
             } else if (isNamed(child, "layer")) {
                 read = readLayer(child, inherited);
             } else if (isNamed(child, "objectgroup")) {
-                read = readObjectGroup(child);
+                read = readObjectGroup(child, inherited);
             } else if (isNamed(child, "group")) {
                 read = readGroup(child, depth, inherited);
+            } else if (isNamed(child, "imagelayer")) {
+                report_.drop("image layer");
             }
             if (!read) {
                 return false;
@@ -183,19 +131,18 @@ private:
     }
 
     bool readGroup(const XMLElement* element, int depth, Inherited inherited) {
-        Attributes attributes(element, problem_);
-        inherited.visible = inherited.visible && attributes.integer("visible", 1, 0, 1) != 0;
-        inherited.opacity *= std::clamp(attributes.real("opacity", 1), 0.0f, 1.0f);
-        return problem_.empty() && readContents(element, depth + 1, inherited);
+        Inherited inner = inherited.within(TmxAttributes(element, problem_));
+        noteLayerProperties(element);
+        return problem_.empty() && readContents(element, depth + 1, inner);
     }
 
     bool readTileset(const XMLElement* element) {
-        Attributes attributes(element, problem_);
+        TmxAttributes attributes(element, problem_);
         TmxTileset tileset;
         tileset.firstGid = attributes.required("firstgid", 1, kMaxTiles);
         if (attributes.has("source")) {
             tileset.name = attributes.text("source");
-            note("external tileset \"" + tileset.name + "\" is not read");
+            report_.note("external tileset \"" + tileset.name + "\" is not read");
             map_.tilesets.push_back(tileset);
             return problem_.empty();
         }
@@ -205,7 +152,8 @@ private:
         tileset.spacing = attributes.integer("spacing", 0, 0, kMaxTilePixels);
         tileset.margin = attributes.integer("margin", 0, 0, kMaxTilePixels);
         readTilesetImage(element->FirstChildElement("image"), tileset);
-        tileset.columns = attributes.integer("columns", derivedColumns(tileset), 0, kMaxImagePixels);
+        tileset.columns =
+            attributes.integer("columns", tileset.columnsFor(tileset.imageWidth), 0, kMaxImagePixels);
         tileset.tileCount = attributes.integer("tilecount", derivedCount(tileset), 0, kMaxTiles);
         map_.tilesets.push_back(tileset);
         return problem_.empty();
@@ -213,37 +161,36 @@ private:
 
     void readTilesetImage(const XMLElement* image, TmxTileset& tileset) {
         if (image == nullptr) {
-            note("tileset \"" + tileset.name + "\" has no single image");
+            report_.note("tileset \"" + tileset.name + "\" has no single image");
             return;
         }
-        Attributes attributes(image, problem_);
+        TmxAttributes attributes(image, problem_);
+        if (!attributes.has("source") && image->FirstChildElement("data") != nullptr) {
+            report_.drop("image inside a tileset");
+        }
         tileset.imageSource = attributes.text("source");
         tileset.imageWidth = attributes.integer("width", 0, 0, kMaxImagePixels);
         tileset.imageHeight = attributes.integer("height", 0, 0, kMaxImagePixels);
     }
 
-    static int tilesAcross(int pixels, int tile, const TmxTileset& tileset) {
-        return std::max(0, (pixels - 2 * tileset.margin + tileset.spacing) / (tile + tileset.spacing));
-    }
-
-    static int derivedColumns(const TmxTileset& tileset) {
-        return tileset.tileWidth > 0 ? tilesAcross(tileset.imageWidth, tileset.tileWidth, tileset) : 0;
-    }
-
     static int derivedCount(const TmxTileset& tileset) {
-        int rows = tileset.tileHeight > 0 ? tilesAcross(tileset.imageHeight, tileset.tileHeight, tileset) : 0;
+        long long columns = tileset.columnsFor(tileset.imageWidth);
         return static_cast<int>(
-            std::min<long long>(static_cast<long long>(derivedColumns(tileset)) * rows, kMaxTiles));
+            std::min<long long>(columns * tileset.rowsFor(tileset.imageHeight), kMaxTiles));
     }
 
     bool readLayer(const XMLElement* element, Inherited inherited) {
-        Attributes attributes(element, problem_);
+        TmxAttributes attributes(element, problem_);
         TmxLayer layer;
         layer.name = attributes.text("name");
         layer.width = attributes.integer("width", map_.width, 1, kMaxSide);
         layer.height = attributes.integer("height", map_.height, 1, kMaxSide);
-        layer.visible = inherited.visible && attributes.integer("visible", 1, 0, 1) != 0;
-        layer.opacity = inherited.opacity * std::clamp(attributes.real("opacity", 1), 0.0f, 1.0f);
+        Inherited own = inherited.within(attributes);
+        layer.visible = own.visible;
+        layer.opacity = own.opacity;
+        layer.offsetX = own.offsetX;
+        layer.offsetY = own.offsetY;
+        noteLayerProperties(element);
         if (!problem_.empty() || !reserveCells(layer) ||
             !readLayerData(element->FirstChildElement("data"), layer)) {
             return false;
@@ -283,7 +230,7 @@ private:
     }
 
     std::optional<std::vector<std::uint32_t>> decodeData(const XMLElement* data, const TmxLayer& layer) {
-        Attributes attributes(data, problem_);
+        TmxAttributes attributes(data, problem_);
         std::string encoding = attributes.text("encoding");
         std::string compression = attributes.text("compression");
         std::size_t cells = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
@@ -311,7 +258,7 @@ private:
                 problem_ = "more <tile> elements than the " + std::to_string(cells) + " cells";
                 return std::nullopt;
             }
-            gids.push_back(Attributes(tile, problem_).gid("gid"));
+            gids.push_back(TmxAttributes(tile, problem_).gid("gid"));
         }
         if (!problem_.empty() || gids.size() != cells) {
             problem_ = problem_.empty() ? std::to_string(gids.size()) + " <tile> elements for " +
@@ -322,13 +269,18 @@ private:
         return gids;
     }
 
-    bool readObjectGroup(const XMLElement* element) {
+    bool readObjectGroup(const XMLElement* element, Inherited inherited) {
+        TmxAttributes attributes(element, problem_);
         TmxObjectGroup group;
-        group.name = Attributes(element, problem_).text("name");
-        readProperties(element, group.properties);
+        group.name = attributes.text("name");
+        Inherited own = inherited.within(attributes);
+        readTmxProperties(element, group.properties, problem_);
         for (const XMLElement* object = element->FirstChildElement("object"); object;
              object = object->NextSiblingElement("object")) {
-            group.objects.push_back(readObject(object));
+            if (++objectsRead_ > kMaxObjects) {
+                return fail("more than " + std::to_string(kMaxObjects) + " objects");
+            }
+            group.objects.push_back(readObject(object, own));
             if (!problem_.empty()) {
                 return false;
             }
@@ -337,36 +289,45 @@ private:
         return true;
     }
 
-    TmxObject readObject(const XMLElement* element) {
-        Attributes attributes(element, problem_);
+    TmxObject readObject(const XMLElement* element, const Inherited& group) {
+        TmxAttributes attributes(element, problem_);
+        TmxObjectLook look =
+            attributes.has("template") ? templateLook(attributes.text("template")) : TmxObjectLook{};
+        look.readOver(element, problem_);
+        if (!look.shape.empty()) {
+            report_.drop(look.shape + " outline");
+        }
+        if (look.rotated) {
+            report_.drop("object rotation");
+        }
         TmxObject object;
-        object.name = attributes.text("name");
-        // Newer editors write the type as "class".
-        object.type = attributes.has("type") ? attributes.text("type") : attributes.text("class");
-        object.x = attributes.real("x", 0);
-        object.y = static_cast<float>(map_.pixelHeight()) - attributes.real("y", 0);
-        object.width = attributes.real("width", 0);
-        object.height = attributes.real("height", 0);
-        readProperties(element, object.properties);
+        object.name = std::move(look.name);
+        object.type = std::move(look.type);
+        object.x = attributes.real("x", 0) + group.offsetX;
+        object.y = static_cast<float>(map_.pixelHeight()) - (attributes.real("y", 0) + group.offsetY);
+        object.width = look.width;
+        object.height = look.height;
+        object.properties = std::move(look.properties);
         return object;
     }
 
-    // A multi-line string property keeps its value as the element's text.
-    void readProperties(const XMLElement* owner, TmxProperties& properties) {
-        const XMLElement* list = owner->FirstChildElement("properties");
-        for (const XMLElement* property = list != nullptr ? list->FirstChildElement("property") : nullptr;
-             property; property = property->NextSiblingElement("property")) {
-            Attributes attributes(property, problem_);
-            const char* text = property->GetText();
-            std::string value = attributes.has("value") || text == nullptr ? attributes.text("value") : text;
-            if (attributes.has("name")) {
-                properties.emplace(attributes.text("name"), std::move(value));
-            }
+    // An object whose template cannot be read keeps what it says itself.
+    TmxObjectLook templateLook(const std::string& source) {
+        std::string why;
+        const TmxObjectLook* look = templates_.find(source, why);
+        if (look == nullptr) {
+            report_.note("template \"" + source.substr(0, 64) + "\" is not read (" + why + ")");
+            return TmxObjectLook{};
         }
+        return *look;
     }
 
-    // Held back until the whole map has been read, so that a refused map gives just its one line.
-    void note(std::string remark) { notes_.push_back(std::move(remark)); }
+    void noteLayerProperties(const XMLElement* layer) {
+        const XMLElement* list = layer->FirstChildElement("properties");
+        if (list != nullptr && list->FirstChildElement("property") != nullptr) {
+            report_.drop("layer properties");
+        }
+    }
 
     bool fail(std::string why) {
         problem_ = std::move(why);
@@ -374,16 +335,20 @@ private:
     }
 
     const std::string& name_;
+    TmxTemplates templates_;
     TmxMap map_;
     long long cellsRead_ = 0;
+    std::size_t objectsRead_ = 0;
     std::string problem_;
-    std::vector<std::string> notes_;
+    // Held back until the whole map has been read, so that a refused map gives just its one line.
+    TmxReadReport report_;
 };
 
 } // namespace
 
-std::optional<TmxMap> parseTmx(std::string_view xml, const std::string& nameForLog) {
-    return TmxReader(nameForLog).read(xml);
+std::optional<TmxMap> parseTmx(std::string_view xml, const std::string& nameForLog,
+                               const std::string& templateFolder) {
+    return TmxReader(nameForLog, templateFolder).read(xml);
 }
 
 std::optional<TmxMap> loadTmx(const std::string& path) {
@@ -393,7 +358,7 @@ std::optional<TmxMap> loadTmx(const std::string& path) {
         Log::error("tiled map " + path + ": " + problem);
         return std::nullopt;
     }
-    return parseTmx(*bytes, path);
+    return parseTmx(*bytes, path, std::filesystem::path(path).parent_path().string());
 }
 
 } // namespace engine

@@ -30,6 +30,11 @@ struct TmxTileset {
     std::string imageSource;
     int imageWidth = 0;
     int imageHeight = 0;
+
+    // Tiles across and down a picture of this size, counted as Tiled counts them: the margin is taken
+    // off once, not on both sides.
+    int columnsFor(int pictureWidth) const;
+    int rowsFor(int pictureHeight) const;
 };
 
 struct TmxLayer {
@@ -40,6 +45,9 @@ struct TmxLayer {
     std::vector<std::uint8_t> flipFlags; // same cells, TmxFlip bits
     bool visible = true;
     float opacity = 1;
+    // In map pixels, y down as in the file: the layer's own offset plus its groups'.
+    float offsetX = 0;
+    float offsetY = 0;
 
     // 0 for a cell outside the layer.
     std::uint32_t gidAt(int col, int row) const;
@@ -48,7 +56,8 @@ struct TmxLayer {
 struct TmxObject {
     std::string name;
     std::string type;
-    // x from the map's left edge; y upward from the map's bottom edge (map pixel height − y in the file).
+    // x from the map's left edge; y upward from the map's bottom edge (map pixel height − y in the file),
+    // with the offsets of the object's group and of the groups around it added, as Tiled places it.
     float x = 0;
     float y = 0;
     float width = 0;
