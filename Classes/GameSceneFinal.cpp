@@ -6,6 +6,7 @@
 #include "LevelSelectorScene.h"
 #include "MainScene.h"
 #include "ShareLayer.h"
+#include "SurfaceLayer.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Random48.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int HeadlineZ = 1;
 constexpr int NameZ = 2;
 constexpr int ShareZ = 100;
+constexpr int SurfaceZ = 1000;
 constexpr engine::Color3 TextColour{108, 75, 73};
 // The other game's name keeps to the column under the headline, clear of the trophy.
 constexpr float NameWidth = 400;
@@ -62,6 +64,8 @@ bool GameSceneFinal::initScene() {
     }
     menu->setPosition(0, 0);
     addChild(menu, 0);
+    // The host pays for a share made here while the player is still here: the coins fly on this screen.
+    addChild(SurfaceLayer::create(), SurfaceZ);
     return true;
 }
 
