@@ -1,5 +1,6 @@
 #include "GameSceneFinal.h"
 
+#include "EdgeFit.h"
 #include "FittedLabel.h"
 #include "GameConfig.h"
 #include "JniUtil.h"
@@ -15,6 +16,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 
+#include <cmath>
+
 using engine::Director;
 using engine::Point;
 
@@ -28,6 +31,9 @@ constexpr engine::Color3 TextColour{108, 75, 73};
 constexpr float NameWidth = 400;
 constexpr float NameSize = 34;
 constexpr float SmallestNameSize = 22;
+constexpr float HeadlineSize = 38;
+constexpr float SmallestHeadlineSize = 26;
+constexpr float HeadlineShift = 15;
 } // namespace
 
 GameSceneFinal* GameSceneFinal::create() {
@@ -98,9 +104,12 @@ void GameSceneFinal::buildComingSoon(Point m) {
 
 void GameSceneFinal::addHeadline(const char* text) {
     engine::Size win = winSize();
-    engine::Label* headline = engine::Label::create(text, "fzktjt.ttf", 38);
+    // Kept across the narrowest screens too, smaller if need be.
+    float room = win.width - 2 * (EdgeFit::Margin + std::abs(HeadlineShift));
+    engine::Label* headline =
+        FittedLabel::create(text, "fzktjt.ttf", HeadlineSize, SmallestHeadlineSize, room);
     headline->setColor(TextColour);
-    headline->setPosition(win.width / 2 + 15, win.height - 70);
+    headline->setPosition(win.width / 2 + HeadlineShift, win.height - 70);
     addChild(headline, HeadlineZ);
 }
 
