@@ -1,11 +1,13 @@
 #include "GameSceneFinal.h"
 
+#include "EdgeFit.h"
 #include "FittedLabel.h"
 #include "GameConfig.h"
 #include "JniUtil.h"
 #include "LevelSelectorScene.h"
 #include "MainScene.h"
 #include "ShareLayer.h"
+#include "SurfaceLayer.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Random48.h"
@@ -14,6 +16,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 
+#include <cmath>
+
 using engine::Director;
 using engine::Point;
 
@@ -21,11 +25,15 @@ namespace {
 constexpr int HeadlineZ = 1;
 constexpr int NameZ = 2;
 constexpr int ShareZ = 100;
+constexpr int SurfaceZ = 1000;
 constexpr engine::Color3 TextColour{108, 75, 73};
 // The other game's name keeps to the column under the headline, clear of the trophy.
 constexpr float NameWidth = 400;
 constexpr float NameSize = 34;
 constexpr float SmallestNameSize = 22;
+constexpr float HeadlineSize = 38;
+constexpr float SmallestHeadlineSize = 26;
+constexpr float HeadlineShift = 15;
 } // namespace
 
 GameSceneFinal* GameSceneFinal::create() {
@@ -62,6 +70,8 @@ bool GameSceneFinal::initScene() {
     }
     menu->setPosition(0, 0);
     addChild(menu, 0);
+    // The host pays for a share made here while the player is still here: the coins fly on this screen.
+    addChild(SurfaceLayer::create(), SurfaceZ);
     return true;
 }
 
@@ -94,9 +104,12 @@ void GameSceneFinal::buildComingSoon(Point m) {
 
 void GameSceneFinal::addHeadline(const char* text) {
     engine::Size win = winSize();
-    engine::Label* headline = engine::Label::create(text, "fzktjt.ttf", 38);
+    // Kept across the narrowest screens too, smaller if need be.
+    float room = win.width - 2 * (EdgeFit::Margin + std::abs(HeadlineShift));
+    engine::Label* headline =
+        FittedLabel::create(text, "fzktjt.ttf", HeadlineSize, SmallestHeadlineSize, room);
     headline->setColor(TextColour);
-    headline->setPosition(win.width / 2 + 15, win.height - 70);
+    headline->setPosition(win.width / 2 + HeadlineShift, win.height - 70);
     addChild(headline, HeadlineZ);
 }
 

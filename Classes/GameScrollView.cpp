@@ -107,8 +107,11 @@ int GameScrollView::pageAt(Point offset) const {
 }
 
 int GameScrollView::pageAfterDrag(Point begin, Point end) const {
-    int page = pageAt(begin);
-    int delta = horizontal() ? truncated(end.x - begin.x) : truncated(end.y - begin.y);
+    return pageAfterShift(pageAt(begin), end - begin);
+}
+
+int GameScrollView::pageAfterShift(int page, Point shift) const {
+    int delta = horizontal() ? truncated(shift.x) : truncated(shift.y);
     float threshold = (horizontal() ? getViewSize().width : getViewSize().height) / 5;
     // Content dragged left (or up) goes to the next page, whatever the distance.
     int forward = horizontal() ? (delta < -threshold  ? 1
@@ -172,13 +175,28 @@ void GameScrollView::onScrollEnd(float) {
 }
 
 bool GameScrollView::onTouchBegan(engine::Touch& touch) {
+    if (!engine::ScrollView::onTouchBegan(touch)) {
+        return false;
+    }
     beginOffset = getContentOffset();
-    return engine::ScrollView::onTouchBegan(touch);
+    touchBeganInSlide = isAnimatingOffset();
+    fingerShift = Point();
+    return true;
+}
+
+void GameScrollView::onTouchMoved(engine::Touch& touch) {
+    Point before = getContentOffset();
+    engine::ScrollView::onTouchMoved(touch);
+    fingerShift = fingerShift + (getContentOffset() - before);
 }
 
 void GameScrollView::onTouchEnded(engine::Touch& touch) {
     Point touchPoint = touch.getLocation();
     engine::ScrollView::onTouchEnded(touch);
+    if (touchBeganInSlide) {
+        endTouchDuringSlide(touchPoint);
+        return;
+    }
     Point offset = getContentOffset();
     if (offset != beginOffset) {
         adjustScrollView(beginOffset, offset);
@@ -196,7 +214,27 @@ void GameScrollView::reportTap(Point offset, Point touchPoint) {
     }
 }
 
+// The offset moved under the finger by the slide itself, so it tells nothing of what the finger did:
+// a finger that stayed put taps the page the view is heading to, one that dragged counts from there.
+void GameScrollView::endTouchDuringSlide(Point touchPoint) {
+    touchBeganInSlide = false;
+    if (fingerShift != Point()) {
+        scrollToPage(pageAfterShift(curPage, fingerShift));
+        return;
+    }
+    GameScrollViewDelegate* delegate = pageDelegate();
+    engine::Node* page = getPage(curPage);
+    if (delegate && page) {
+        delegate->scrollViewClick(getContentOffset(), touchPoint, page, curPage);
+    }
+}
+
 void GameScrollView::onTouchCancelled(engine::Touch& touch) {
     engine::ScrollView::onTouchCancelled(touch);
+    if (touchBeganInSlide) {
+        touchBeganInSlide = false;
+        scrollToPage(pageAfterShift(curPage, fingerShift));
+        return;
+    }
     adjustScrollView(beginOffset, getContentOffset());
 }

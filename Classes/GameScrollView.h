@@ -31,9 +31,12 @@ public:
     virtual void onScrollEnd(float delay);
     // The page a drag from begin to end settles on (clamped to the pages).
     int pageAfterDrag(engine::Point begin, engine::Point end) const;
+    // The page a finger's drag by shift settles on, counted from page start (clamped to the pages).
+    int pageAfterShift(int start, engine::Point shift) const;
     float getAdjustSpeed() const { return adjustSpeed; }
 
     bool onTouchBegan(engine::Touch& touch) override;
+    void onTouchMoved(engine::Touch& touch) override;
     void onTouchEnded(engine::Touch& touch) override;
     void onTouchCancelled(engine::Touch& touch) override;
 
@@ -43,6 +46,7 @@ private:
     engine::Point offsetOfPage(int page) const;
     GameScrollViewDelegate* pageDelegate() const;
     void reportTap(engine::Point offset, engine::Point touchPoint);
+    void endTouchDuringSlide(engine::Point touchPoint);
 
     int pageCount = 0;
     engine::Point beginOffset;
@@ -50,4 +54,8 @@ private:
     float adjustSpeed = DefaultAdjustSpeed;
     bool directionSet = false;
     int curPage = 0;
+    // A touch that lands while the view slides to curPage counts from that page, and only the finger's
+    // own drag (not the slide beneath it) decides between a tap and a drag.
+    bool touchBeganInSlide = false;
+    engine::Point fingerShift;
 };

@@ -171,6 +171,11 @@ void LevelSelectorScene::onMenuKey() {
 
 void LevelSelectorScene::scrollViewDidScroll(engine::ScrollView*) {
     Log::debug("scroll");
+    // The arrows are those of the page the view is heading to, so that a second tap during the slide
+    // goes on from there.
+    if (arrows) {
+        showArrowsFor(view->getCurPage());
+    }
 }
 
 void LevelSelectorScene::scrollViewDidZoom(engine::ScrollView*) {
@@ -219,14 +224,15 @@ void LevelSelectorScene::addMoreVersionPage(engine::Node* page, int entry) {
     page->addChild(name);
 }
 
+// Where the page really is, which is the screen centre once it has settled: a tap while the view still
+// slides finds the tile under the finger, not the one that will stand there.
 engine::Node* LevelSelectorScene::tileAt(engine::Node* page, Point touchPoint) const {
-    engine::Size win = Director::get()->visibleSize();
     for (engine::Node* child : page->getChildren()) {
         if (child->getTag() <= 0) {
             continue;
         }
         engine::Size size = child->getContentSize();
-        Point centre = child->getPosition() + Point(win.width / 2, win.height / 2);
+        Point centre = page->toWorld(child->getPosition());
         engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
         if (box.contains(touchPoint)) {
             return child;

@@ -1,6 +1,7 @@
 #include "MainScene.h"
 
 #include "AboutScene.h"
+#include "EdgeFit.h"
 #include "GameConfig.h"
 #include "IdleMotion.h"
 #include "JniUtil.h"
@@ -30,6 +31,8 @@ constexpr int MenuTag = 1;
 // middle.
 constexpr engine::Point MascotFeet{124.0f / 260, 10.0f / 310};
 constexpr engine::Point MascotOffset{250 - 670, 114 - 320};
+// Its head leans this much further out as it sways on its feet.
+constexpr float MascotMargin = EdgeFit::Margin + 16;
 } // namespace
 
 engine::Scene* MainScene::scene() {
@@ -83,6 +86,7 @@ void MainScene::onCreateMenu() {
 
     engine::Sprite* title = engine::Sprite::fromImage("main_title.png");
     title->setPosition(win.width / 2 + 200, win.height / 2 + 110);
+    EdgeFit::keepAcross(title);
     addChild(title, TitleZ);
 
     addMenu();
@@ -94,6 +98,7 @@ void MainScene::addMascot() {
     // Anchored at its feet, where the background draws its shadow, so that it rocks on the spot.
     mascot->setAnchorPoint(MascotFeet);
     mascot->setPosition(win.width / 2 + MascotOffset.x, win.height / 2 + MascotOffset.y);
+    EdgeFit::keepAcross(mascot, MascotMargin);
     everyactors->addChild(mascot, 0);
     IdleMotion::sway(mascot);
 }

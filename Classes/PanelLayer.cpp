@@ -94,6 +94,39 @@ void PanelLayer::showMessage(const char* text) {
     if (isShowingMessage() || !text) {
         return;
     }
+    showBubble(text, Bubble::Level);
+}
+
+void PanelLayer::showMessageWhenFree(const char* text) {
+    if (text) {
+        waitForFreeBubble(text, Bubble::Level);
+    }
+}
+
+void PanelLayer::refuseForTooFewCoins() {
+    if (isShowingMessage() && shown == Bubble::Refusal) {
+        return;
+    }
+    if (isShowingMessage() && shown == Bubble::Level) {
+        messageNode->removeAllChildren(true);
+    }
+    waitForFreeBubble(TooFewCoins, Bubble::Refusal);
+}
+
+void PanelLayer::waitForFreeBubble(const std::string& text, Bubble kind) {
+    if (!isShowingMessage()) {
+        showBubble(text, kind);
+        return;
+    }
+    for (const Waiting& queued : waiting) {
+        if (queued.text == text) {
+            return;
+        }
+    }
+    waiting.push_back({text, kind});
+}
+
+void PanelLayer::showBubble(const std::string& text, Bubble kind) {
     engine::Point place = messagePlace();
     engine::Sprite* frame = engine::Sprite::fromFrame("tip-2.png");
     frame->setScaleX(1.3f);
@@ -113,6 +146,7 @@ void PanelLayer::showMessage(const char* text) {
     label->run(engine::Sequence::create({engine::FadeIn::create(1), engine::Delay::create(3),
                                          engine::FadeOut::create(1),
                                          engine::Call::create([this] { removeMessage(); })}));
+    shown = kind;
     GameEvents::panelMessageShown(text);
 }
 
@@ -123,6 +157,21 @@ engine::Point PanelLayer::messagePlace() const {
 
 void PanelLayer::removeMessage() {
     messageNode->removeAllChildren(true);
+    showNextWaiting();
+}
+
+// Once the level has ended its dialog covers the panel: what still waits would be said to nobody.
+void PanelLayer::showNextWaiting() {
+    GameScene* scene = level();
+    if (scene && scene->getIsGameOver()) {
+        waiting.clear();
+    }
+    if (waiting.empty() || isShowingMessage()) {
+        return;
+    }
+    Waiting next = waiting.front();
+    waiting.pop_front();
+    showBubble(next.text, next.kind);
 }
 
 void PanelLayer::refreshScore() {
@@ -145,22 +194,25 @@ GameScene* PanelLayer::level() const {
 void PanelLayer::messageCallback(engine::Node*) {
     VoiceUtil::playEffect("common_click.mp3", false);
     GameScene* scene = level();
-    if (isShowingMessage() || !scene) {
+    if (!scene) {
         return;
     }
     std::vector<std::string>& hints = scene->getMessages();
     GameConfig* config = GameConfig::shareConfig();
+    // Too poor for a hint: the player is told why, and nothing is charged or used up.
+    if (!hints.empty() && config->getScore() <= 19) {
+        refuseForTooFewCoins();
+        return;
+    }
+    if (isShowingMessage()) {
+        return;
+    }
     std::string text = NoMoreHints;
     if (!hints.empty()) {
-        // Too poor for a hint: the player is told why, and nothing is charged or used up.
-        if (config->getScore() <= 19) {
-            showMessage(TooFewCoins);
-            return;
-        }
         text = hints.front();
         config->addScore(-20);
     }
-    showMessage(text.c_str());
+    showBubble(text, Bubble::Hint);
     if (!hints.empty()) {
         hints.erase(hints.begin());
     }
@@ -175,7 +227,7 @@ void PanelLayer::skipCallback(engine::Node*) {
     }
     // Too poor to skip: the player is told why, and the level goes on.
     if (config->getScore() < 100) {
-        showMessage(TooFewCoins);
+        refuseForTooFewCoins();
         return;
     }
     // Charged and passed together, or a kill between them costs a hundred for nothing.

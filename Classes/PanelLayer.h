@@ -4,6 +4,9 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 
+#include <deque>
+#include <string>
+
 class GameScene;
 
 // The head-up panel over every level: coins, hint, skip, walkthrough, pause, and the message frame.
@@ -21,7 +24,13 @@ public:
     virtual void setMessageNode(engine::Node* node) { messageNode = node; }
 
     void initLayer();
+    // Dropped while another message shows.
     void showMessage(const char* text);
+    // Shown now, or as soon as the message up has gone.
+    void showMessageWhenFree(const char* text);
+    // The player is told the balance cannot pay: at once in place of a level's message, or after a
+    // hint, which the player paid for and keeps to the end.
+    void refuseForTooFewCoins();
     void removeMessage();
     void refreshScore();
     bool isShowingMessage() const;
@@ -32,7 +41,16 @@ public:
     void walkthroughCallback();
 
 private:
+    enum class Bubble { Level, Hint, Refusal };
+    struct Waiting {
+        std::string text;
+        Bubble kind;
+    };
+
     GameScene* level() const;
+    void showBubble(const std::string& text, Bubble kind);
+    void waitForFreeBubble(const std::string& text, Bubble kind);
+    void showNextWaiting();
     void placeCoin();
     // Where the message goes in messageNode: the level's place for it.
     engine::Point messagePlace() const;
@@ -40,4 +58,6 @@ private:
     engine::Label* score = nullptr;
     engine::Sprite* coin = nullptr;
     engine::RefPtr<engine::Node> messageNode;
+    Bubble shown = Bubble::Level;
+    std::deque<Waiting> waiting;
 };

@@ -48,7 +48,9 @@ void SurfaceLayer::update(float) {
 
 void SurfaceLayer::addScoreActionEnd(engine::Node* label) {
     removeChild(label, true);
-    if (auto* level = dynamic_cast<GameScene*>(getParent())) {
+    // The all-levels-passed screen is a level without a panel.
+    auto* level = dynamic_cast<GameScene*>(getParent());
+    if (level && level->getPanelLayer()) {
         level->getPanelLayer()->refreshScore();
     }
 }

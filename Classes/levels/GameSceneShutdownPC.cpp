@@ -76,7 +76,8 @@ void GameSceneShutdownPC::startTouchGame() {
     star = addActor("star_01.png", middle() + Point(-41, 40));
     Utils::playAnimation(star, 0.3f, 0.5f, -1, {"star_02.png", "star_03.png", "star_01.png"});
     setIsTouchAvailable(true);
-    getPanelLayer()->showMessage("来吧，宝贝儿!\n用你那无敌的智慧，\n关掉这台电脑！");
+    // A hint bought during the introduction keeps the bubble; the greeting follows it.
+    getPanelLayer()->showMessageWhenFree("来吧，宝贝儿!\n用你那无敌的智慧，\n关掉这台电脑！");
 }
 
 void GameSceneShutdownPC::levelTouchEnded(engine::Touch& touch) {

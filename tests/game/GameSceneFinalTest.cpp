@@ -1,5 +1,6 @@
 #include "GameSceneFinal.h"
 
+#include "GameConfig.h"
 #include "GameFixture.h"
 #include "GameScrollView.h"
 #include "HostCalls.h"
@@ -8,6 +9,7 @@
 #include "MainScene.h"
 #include "NodeSearch.h"
 #include "ShareLayer.h"
+#include "SurfaceLayer.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
 #include "engine/ui/MenuItem.h"
@@ -62,10 +64,27 @@ TEST_F(GameSceneFinalTest, WithoutOtherGamesItPromisesMoreLevelsAndShowsTheShare
     ASSERT_NE(screen()->getShareLayer(), nullptr);
     EXPECT_EQ(screen()->getShareLayer()->getParent(), screen());
     EXPECT_EQ(screen()->getShareLayer()->getZOrder(), 100);
-    // No level furniture: no panel, no coin overlay, no background music.
+    // No level furniture but the coin overlay, for the coins of a share: no panel, no background music.
     EXPECT_EQ(screen()->getPanelLayer(), nullptr);
-    EXPECT_EQ(screen()->getChildrenCount(), 4u); // background, headline, menu, share panel
+    EXPECT_EQ(screen()->getChildrenCount(), 5u); // background, headline, menu, share panel, coin overlay
+    EXPECT_EQ(findAll<SurfaceLayer>(screen()).size(), 1u);
     EXPECT_FALSE(audio().isMusicPlaying());
+}
+
+// The host reports a share made from this screen while the player still looks at it.
+TEST_F(GameSceneFinalTest, TheCoinsOfASuccessfulShareFlyOnThisScreen) {
+    open("");
+    driver->tap({70, 50});
+    driver->wait(1);
+    driver->tap({125, 235});
+    HostCalls::shareSuccess(0);
+    driver->frames(1);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 102);
+    EXPECT_TRUE(showsText("+2"));
+    EXPECT_EQ(GameConfig::shareConfig()->getScoreChange(), 0);
+    driver->wait(1.5);
+    EXPECT_FALSE(showsText("+2"));
+    ASSERT_NE(screen(), nullptr);
 }
 
 TEST_F(GameSceneFinalTest, WithOtherGamesItAdvertisesTheFirstAndForwardsItsLink) {

@@ -188,8 +188,8 @@ TEST_F(GameScrollViewTest, ANewTouchDuringASnapStillEndsWithTheNoticeOfThePageRe
     show(3);
     drag(-300);
     driver->wait(0.1);
-    // The finger lands on the moving content and lifts before the snap is over; the content moved under
-    // it, so that touch was a drag, which snaps to page 1 again.
+    // The finger lands on the moving content and lifts before the snap is over without dragging it: a
+    // tap on the page the view is heading to, and the snap runs on.
     driver->press({700, 300});
     driver->wait(0.15);
     driver->release({700, 300});
@@ -209,6 +209,56 @@ TEST_F(GameScrollViewTest, PreviousAndNextStopAtTheEnds) {
     screen->view->scrollToNextPage();
     driver->wait(1);
     EXPECT_EQ(screen->view->getCurPage(), 1);
+    EXPECT_FLOAT_EQ(offsetX(), -PageWidth);
+    EXPECT_EQ(screen->ends, std::vector<int>{1});
+}
+
+TEST_F(GameScrollViewTest, QuickSwipesCountFromThePageTheSlideIsHeadingTo) {
+    struct Case {
+        const char* name;
+        int startPage;
+        std::vector<float> swipes; // each over 0.2 s, pause seconds after each
+        double gap;
+        int expected;
+    };
+    const Case cases[] = {
+        {"three 700-point swipes back to back", 0, {-700, -700, -700}, 0, 3},
+        {"three 500-point swipes 0.1 s apart", 0, {-500, -500, -500}, 0.1, 3},
+        {"three 500-point swipes 0.3 s apart", 0, {-500, -500, -500}, 0.3, 3},
+        {"back during a forward slide", 1, {-700, 700}, 0, 1},
+        {"two back to back backwards", 4, {700, 700}, 0, 2},
+        {"a short drag during a slide keeps its target", 0, {-700, -100}, 0, 1},
+        {"no further than the last page", 2, {-700, -700, -700}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        show(4, c.startPage);
+        for (float dx : c.swipes) {
+            driver->swipe({700, 300}, {700 + dx, 300}, 0.2);
+            driver->wait(c.gap);
+        }
+        driver->wait(1.5);
+        EXPECT_EQ(screen->view->getCurPage(), c.expected) << c.name;
+        EXPECT_FLOAT_EQ(offsetX(), -PageWidth * c.expected) << c.name;
+        EXPECT_TRUE(screen->clicks.empty()) << c.name;
+        ASSERT_FALSE(c.expected != c.startPage && screen->ends.empty()) << c.name;
+        if (!screen->ends.empty()) {
+            EXPECT_EQ(screen->ends.back(), c.expected) << c.name;
+        }
+        stop();
+    }
+}
+
+TEST_F(GameScrollViewTest, AStillTouchDuringASlideTapsThePageAheadAndTheSlideRunsOn) {
+    show(4);
+    screen->view->scrollToNextPage();
+    driver->wait(0.1);
+    driver->tap({500, 300});
+    ASSERT_EQ(screen->clicks.size(), 1u);
+    EXPECT_EQ(screen->clicks[0].index, 1);
+    EXPECT_EQ(screen->clicks[0].page, screen->view->getPage(1));
+    EXPECT_EQ(screen->clicks[0].touchPoint, Point(500, 300));
+    EXPECT_GT(screen->clicks[0].offset.x, -PageWidth); // where the content was, still on its way
+    driver->wait(1);
     EXPECT_FLOAT_EQ(offsetX(), -PageWidth);
     EXPECT_EQ(screen->ends, std::vector<int>{1});
 }

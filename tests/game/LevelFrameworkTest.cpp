@@ -302,6 +302,78 @@ TEST_F(LevelFrameworkTest, HintAndSkipChargeOrSayWhyNot) {
     }
 }
 
+// A refusal is never lost under another message: it takes the place of what the level says, and waits
+// for a hint the player paid for to run its course.
+TEST_F(LevelFrameworkTest, ARefusalForTooFewCoinsIsAlwaysSeen) {
+    const std::string tooFew = "金币不够啦!\n过关可以赚金币哦。";
+    const struct {
+        const char* name;
+        int balance;
+        const char* levelSays; // shown by the level before the press, or nullptr
+        bool buyHintFirst;
+        bool skipping;
+        std::string rightAfter; // pressed 1.5 s after the first message came up
+        std::string later;      // 5.5 s after it, when the first one has gone
+    } cases[] = {
+        {"skip over the level's greeting", 50, "greeting", false, true, tooFew, tooFew},
+        {"hint over the level's greeting", 10, "greeting", false, false, tooFew, tooFew},
+        {"skip after a bought hint", 20, nullptr, true, true, "hint one", tooFew},
+        {"hint after a bought hint, too poor for the next", 20, nullptr, true, false, "hint one", tooFew},
+    };
+    for (const auto& c : cases) {
+        launch();
+        GameConfig::shareConfig()->setScore(c.balance);
+        TestLevel* test = enter(1);
+        if (c.levelSays) {
+            test->getPanelLayer()->showMessage(c.levelSays);
+        }
+        if (c.buyHintFirst) {
+            driver->tap(hint());
+        }
+        driver->wait(1.5);
+        driver->tap(c.skipping ? skip() : hint());
+        EXPECT_EQ(panelMessage(test), c.rightAfter) << c.name;
+        driver->wait(4);
+        EXPECT_EQ(panelMessage(test), c.later) << c.name;
+        driver->wait(5.1);
+        EXPECT_EQ(panelMessage(test), "") << c.name << ": said once";
+        EXPECT_EQ(test->getPGameWin(), nullptr) << c.name;
+        stop();
+    }
+}
+
+TEST_F(LevelFrameworkTest, PressingAgainDuringARefusalSaysItOnce) {
+    launch();
+    GameConfig::shareConfig()->setScore(5);
+    TestLevel* test = enter(1);
+    driver->tap(skip());
+    driver->wait(2);
+    driver->tap(skip());
+    driver->tap(hint());
+    driver->wait(3.1);
+    EXPECT_EQ(panelMessage(test), "");
+    driver->wait(5);
+    EXPECT_EQ(panelMessage(test), "");
+}
+
+TEST_F(LevelFrameworkTest, AMessageWaitingForTheBubbleShowsAfterItAndNotOnceTheLevelHasEnded) {
+    launch();
+    TestLevel* test = enter(1);
+    driver->tap(hint());
+    test->getPanelLayer()->showMessageWhenFree("greeting");
+    EXPECT_EQ(panelMessage(test), "hint one");
+    driver->wait(5.1);
+    EXPECT_EQ(panelMessage(test), "greeting");
+    driver->wait(5.1);
+    EXPECT_EQ(panelMessage(test), "");
+
+    driver->tap(hint());
+    test->getPanelLayer()->showMessageWhenFree("greeting");
+    test->gameWin(nullptr, "won");
+    driver->wait(5.1);
+    EXPECT_EQ(panelMessage(test), "");
+}
+
 // The balance keeps its place; a coin sits just left of its first digit however long the number is.
 TEST_F(LevelFrameworkTest, ACoinSitsBesideTheBalance) {
     for (int balance : {0, 100, 99999}) {

@@ -217,6 +217,63 @@ TEST_F(LevelSelectorSceneTest, TheArrowsTurnThePageLikeASwipe) {
     }
 }
 
+// A tap on an arrow while the page still slides steps on from the page the view is heading to.
+TEST_F(LevelSelectorSceneTest, ArrowTapsDuringASlideStepFromThePageAhead) {
+    struct Case {
+        const char* name;
+        int currentLevel;
+        Point arrow;
+        double gap; // seconds between the end of one tap and the next
+        int page;
+    };
+    const Case cases[] = {
+        {"three forward at once", 1, NextArrow, 0, 3},
+        {"three forward 0.1 s apart", 1, NextArrow, 0.1, 3},
+        {"three forward 0.3 s apart", 1, NextArrow, 0.3, 3},
+        {"three back 0.1 s apart", 21, PreviousArrow, 0.1, 2},
+        {"three forward past the last", 17, NextArrow, 0.1, 6},
+    };
+    for (const Case& c : cases) {
+        open("", c.currentLevel, 24);
+        for (int i = 0; i < 3; ++i) {
+            driver->tap(c.arrow);
+            driver->wait(c.gap);
+        }
+        driver->wait(2.5); // three pages at once take 1.6 s to slide
+        EXPECT_EQ(view()->getCurPage(), c.page) << c.name;
+        EXPECT_FLOAT_EQ(view()->getContentOffset().x, -PageWidth * c.page) << c.name;
+        ASSERT_NE(mark(), nullptr);
+        EXPECT_EQ(mark()->getPosition(), dotPosition(c.page)) << c.name;
+        EXPECT_EQ(effects("common_click.mp3"), 1) << c.name;
+        stop();
+    }
+}
+
+// The first arrow tap leaves the first page; the way back is offered as soon as the slide starts.
+TEST_F(LevelSelectorSceneTest, BackDuringTheFirstSlideReturnsToTheFirstPage) {
+    open("", 1, 24);
+    driver->tap(NextArrow);
+    driver->wait(0.1);
+    EXPECT_TRUE(list()->getArrows()->childWithTag(LevelSelectorScene::PreviousArrowTag)->isVisible());
+    driver->tap(PreviousArrow);
+    driver->wait(1.5);
+    EXPECT_EQ(view()->getCurPage(), 0);
+    EXPECT_FLOAT_EQ(view()->getContentOffset().x, 0);
+}
+
+// Tiles slide under a tap made during the slide: the tile under the finger is the one picked.
+TEST_F(LevelSelectorSceneTest, ATapDuringASlidePicksOnlyTheTileUnderTheFinger) {
+    open("", 1, 1);
+    driver->tap(NextArrow);
+    driver->wait(0.05);
+    // Tile 6 will stand here once the page has settled; for now the first page still slides beneath.
+    driver->tap(Tile2);
+    driver->wait(1);
+    EXPECT_NE(list(), nullptr);
+    EXPECT_TRUE(driver->messageBox().messages().empty());
+    EXPECT_EQ(view()->getCurPage(), 1);
+}
+
 TEST_F(LevelSelectorSceneTest, AnArrowAndASwipeLeaveTheSameView) {
     open("", 1, 24);
     swipeToNextPage();

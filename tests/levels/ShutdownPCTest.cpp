@@ -18,6 +18,9 @@ namespace {
 constexpr Point Star{629, 360};   // M + (-41, 40)
 constexpr Point Button{346, 384}; // M + (-324, 64)
 constexpr Point Wall{1000, 150};
+constexpr Point HintButton{315, 590};
+constexpr Point SkipButton{520, 590};
+constexpr const char* Greeting = "来吧，宝贝儿!\n用你那无敌的智慧，\n关掉这台电脑！";
 
 enum class Outcome { Nothing, Won, Lost };
 
@@ -39,6 +42,15 @@ protected:
         for (engine::Node* child : shutdown()->getChildren()) {
             if (auto* over = dynamic_cast<ModalLayer4GameOver*>(child)) {
                 return over->getMessageLabel()->getString();
+            }
+        }
+        return "";
+    }
+    // The text of the panel's message, empty when none shows.
+    std::string panelText() const {
+        for (engine::Node* child : shutdown()->getPanelLayer()->getMessageNode()->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) {
+                return label->getString();
             }
         }
         return "";
@@ -73,6 +85,32 @@ TEST_F(ShutdownPCTest, TheIntroductionRefusesTouchesUntilTheStarTwinkles) {
     EXPECT_TRUE(shutdown()->getPanelLayer()->isShowingMessage());
     driver->tap(Button);
     EXPECT_TRUE(shutdown()->getIsGameOver());
+}
+
+// A player who buys a hint while the words still fade in reads it whole, and then the greeting.
+TEST_F(ShutdownPCTest, AHintBoughtDuringTheIntroductionIsFollowedByTheGreeting) {
+    driver->wait(1);
+    driver->tap(HintButton);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 80);
+    EXPECT_EQ(panelText(), "想办法关掉这台电脑！");
+    driver->wait(3.5); // the star is up, the hint still shows
+    EXPECT_EQ(panelText(), "想办法关掉这台电脑！");
+    driver->wait(1.6);
+    EXPECT_EQ(panelText(), Greeting);
+    driver->wait(5.1);
+    EXPECT_EQ(panelText(), "");
+}
+
+// Too poor to skip while the greeting is up: the refusal takes its place at once.
+TEST_F(ShutdownPCTest, ASkipRefusedDuringTheGreetingIsSaidAtOnce) {
+    GameConfig::shareConfig()->setScore(30);
+    playIntroduction();
+    ASSERT_EQ(panelText(), Greeting);
+    driver->wait(0.5);
+    driver->tap(SkipButton);
+    EXPECT_EQ(panelText(), "金币不够啦!\n过关可以赚金币哦。");
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 30);
+    EXPECT_FALSE(shutdown()->getIsGameOver());
 }
 
 TEST_F(ShutdownPCTest, ThePowerButtonSwitchesTheComputerOffAndWins) {
