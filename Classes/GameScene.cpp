@@ -284,6 +284,10 @@ engine::Point GameScene::messagePlace() const {
     return {size.width - 300, size.height - 160};
 }
 
+engine::Point GameScene::walkthroughPlace() const {
+    return {65, 65};
+}
+
 engine::Point GameScene::middle() const {
     engine::Size size = winSize();
     return {size.width / 2, size.height / 2};

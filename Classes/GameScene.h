@@ -66,6 +66,9 @@ public:
     // The centre of the panel's message bubble: the top right corner, under the pause button. A level
     // whose hints point at something there puts the bubble elsewhere.
     virtual engine::Point messagePlace() const;
+    // Where the panel's walkthrough book stands: the bottom left corner. A level whose actors the player
+    // must touch there puts the book elsewhere.
+    virtual engine::Point walkthroughPlace() const;
 
     void showMenu();
     void hideMenu();

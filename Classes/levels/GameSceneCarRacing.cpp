@@ -46,7 +46,7 @@ bool GameSceneCarRacing::init() {
     laneGap = 200;
     spawnGap = 600;
     lane = 0;
-    laneBase = Point(150, 150);
+    laneBase = Point(226, 150);
     return true;
 }
 

@@ -54,36 +54,6 @@ const NamedThings Levels[] = {
 
 constexpr Point HintButton{315, 590};
 
-bool matches(const std::string& shown, const std::string& name) {
-    if (!name.empty() && name.back() == '*') {
-        return shown.compare(0, name.size() - 1, name, 0, name.size() - 1) == 0;
-    }
-    return shown == name;
-}
-
-std::string shownBy(engine::Node* node) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-        return sprite->frameName();
-    }
-    if (auto* label = dynamic_cast<engine::Label*>(node)) {
-        return label->getString();
-    }
-    return "";
-}
-
-Point centreOf(engine::Node* node) {
-    Rect box = Utils::boxOf(node);
-    return node->getParent()->toWorld({box.midX(), box.midY()});
-}
-
-// The box the bubble covers on the screen, scale included.
-Rect screenBox(engine::Node* node) {
-    Point centre = node->getParent()->toWorld(node->getPosition());
-    float width = node->getContentSize().width * node->getScaleX();
-    float height = node->getContentSize().height * node->getScaleY();
-    return {centre.x - width / 2, centre.y - height / 2, width, height};
-}
-
 class HintBubbleTest : public GameFixture {
 protected:
     // The level with a message on screen: the first hint, bought at once, or on level 1 the greeting,
