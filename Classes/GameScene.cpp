@@ -123,12 +123,16 @@ void GameScene::onTouchMoved(engine::Touch& touch) {
 void GameScene::onTouchEnded(engine::Touch& touch) {
     if (touchAllowed()) {
         levelTouchEnded(touch);
+    } else if (isTouchAvailable) {
+        levelTouchCutByPause(touch);
     }
 }
 
 void GameScene::onTouchCancelled(engine::Touch& touch) {
     if (touchAllowed()) {
         levelTouchCancelled(touch);
+    } else if (isTouchAvailable) {
+        levelTouchCutByPause(touch);
     }
 }
 

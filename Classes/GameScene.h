@@ -85,6 +85,9 @@ protected:
     virtual void levelTouchMoved(engine::Touch&) {}
     virtual void levelTouchEnded(engine::Touch&) {}
     virtual void levelTouchCancelled(engine::Touch&) {}
+    // A touch the level took ended or was taken away under the pause menu. A level that follows a drag
+    // settles it here, or the drag waits half done for a release that has already happened.
+    virtual void levelTouchCutByPause(engine::Touch&) {}
     // Every level takes single touches at priority 0 without swallowing them; one that needs other
     // terms says so here.
     virtual void registerLevelTouches();
