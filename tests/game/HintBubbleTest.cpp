@@ -34,7 +34,7 @@ const NamedThings Levels[] = {
     {7, {"car.png", "mine.png"}},
     {8, {"no.png", "cliff.png"}},
     {9, {"tap.png", "people.png"}},
-    {10, {"hero.png", "bad.png"}},
+    {10, {"hero.png", "bad.png", "love03.png"}},
     {11, {}},
     {12, {"cloud.png", "ghost_*"}},
     {13, {"dog_*", "man_*"}},
