@@ -123,12 +123,16 @@ void GameScene::onTouchMoved(engine::Touch& touch) {
 void GameScene::onTouchEnded(engine::Touch& touch) {
     if (touchAllowed()) {
         levelTouchEnded(touch);
+    } else if (isTouchAvailable) {
+        levelTouchCutByPause(touch);
     }
 }
 
 void GameScene::onTouchCancelled(engine::Touch& touch) {
     if (touchAllowed()) {
         levelTouchCancelled(touch);
+    } else if (isTouchAvailable) {
+        levelTouchCutByPause(touch);
     }
 }
 
@@ -282,6 +286,10 @@ engine::Size GameScene::winSize() const {
 engine::Point GameScene::messagePlace() const {
     engine::Size size = winSize();
     return {size.width - 300, size.height - 160};
+}
+
+engine::Point GameScene::walkthroughPlace() const {
+    return {65, 65};
 }
 
 engine::Point GameScene::middle() const {

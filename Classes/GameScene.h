@@ -66,6 +66,9 @@ public:
     // The centre of the panel's message bubble: the top right corner, under the pause button. A level
     // whose hints point at something there puts the bubble elsewhere.
     virtual engine::Point messagePlace() const;
+    // Where the panel's walkthrough book stands: the bottom left corner. A level whose actors the player
+    // must touch there puts the book elsewhere.
+    virtual engine::Point walkthroughPlace() const;
 
     void showMenu();
     void hideMenu();
@@ -82,6 +85,9 @@ protected:
     virtual void levelTouchMoved(engine::Touch&) {}
     virtual void levelTouchEnded(engine::Touch&) {}
     virtual void levelTouchCancelled(engine::Touch&) {}
+    // A touch the level took ended or was taken away under the pause menu. A level that follows a drag
+    // settles it here, or the drag waits half done for a release that has already happened.
+    virtual void levelTouchCutByPause(engine::Touch&) {}
     // Every level takes single touches at priority 0 without swallowing them; one that needs other
     // terms says so here.
     virtual void registerLevelTouches();

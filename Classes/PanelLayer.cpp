@@ -68,7 +68,8 @@ void PanelLayer::initLayer() {
     pauseItem->setPosition(win.width - 70, win.height - 50);
     auto* walkthrough = engine::ImageItem::createFromFiles("rainy_miji.png", "rainy_miji_down.png",
                                                            [this](engine::Node*) { walkthroughCallback(); });
-    walkthrough->setPosition(65, 65);
+    GameScene* scene = level();
+    walkthrough->setPosition(scene ? scene->walkthroughPlace() : engine::Point(65, 65));
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);

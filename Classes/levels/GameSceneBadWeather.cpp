@@ -42,7 +42,8 @@ bool GameSceneBadWeather::initScene() {
     getMessages().push_back("把太阳向下划即可。");
     addActor("background-02.png", middle(), 0)->setTag(NightTag);
     addActor("background-01.png", middle(), 0)->setTag(DayTag);
-    sun = addActor("sun.png", middle() + Point(-225, 200), 1);
+    // Low enough that a finger reaching for its top does not land on the hint or skip button.
+    sun = addActor("sun.png", middle() + Point(-225, 174), 1);
     moon = addActor("moon.png", middle() + Point(300, -60), 1);
     addActor("mountain.png", middle(), 2);
     man = addActor("hero-01.png", middle() + Point(-198, -191), 3);

@@ -155,6 +155,15 @@ void GameSceneBoating::levelTouchEnded(engine::Touch& touch) {
             }
         }
     }
+    letGoOfFinish();
+}
+
+void GameSceneBoating::levelTouchCutByPause(engine::Touch&) {
+    // A tap cut short turns no flag, but a dragged finish is let go where the finger left it.
+    letGoOfFinish();
+}
+
+void GameSceneBoating::letGoOfFinish() {
     if (review() && isEndPointMoved) {
         endPointAnimation();
     }

@@ -56,10 +56,13 @@ protected:
     bool levelTouchBegan(engine::Touch& touch) override;
     void levelTouchMoved(engine::Touch& touch) override;
     void levelTouchEnded(engine::Touch& touch) override;
+    void levelTouchCutByPause(engine::Touch& touch) override;
 
 private:
     engine::Sprite* addBanner(engine::Point offset, bool left);
     void toggleBanner(engine::Sprite* flag);
+    // The end of a drag of the finish: it snaps to the boat or goes home.
+    void letGoOfFinish();
     static void setFacesLeft(engine::Node* flag, bool left);
 
     std::vector<engine::RefPtr<engine::Sprite>> bannerArray;

@@ -18,7 +18,8 @@ constexpr int LastBubble = 44;
 constexpr float GridLeft = -288;
 constexpr float GridTop = 134;
 constexpr float BubbleStep = 72;
-const Point BombOffset(400, -275);
+// Its bottom edge on the screen's: a bomb cut off at the edge looks like part of the frame.
+const Point BombOffset(400, -270);
 
 engine::FiniteAction* explosion() {
     return Utils::createFramesAnimate(

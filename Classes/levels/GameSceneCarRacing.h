@@ -61,7 +61,8 @@ private:
     int laneGap = 200;
     int spawnGap = 600;
     int lane = 0;
-    engine::Point laneBase{150, 150};
+    // Far enough right that the walkthrough book in the corner leaves the car in the lower lane free.
+    engine::Point laneBase{226, 150};
     engine::Point touchStart;
     // Held, not borrowed: on a narrow window the last car can leave the road before the next comes.
     engine::RefPtr<engine::Sprite> lastCar;

@@ -17,6 +17,9 @@ namespace {
 // He stops this far before the edge once he has been warned; past it he can no longer be saved.
 constexpr float StopShort = 40;
 constexpr float SignScale = 0.7f;
+// The sign hangs low enough that at its warning size (1.1) it stays under the skip button's row and
+// still clears the man's head.
+const engine::Point SignPlace(135, 151);
 constexpr int RubStep = 10;
 } // namespace
 
@@ -40,10 +43,11 @@ bool GameSceneCliff::initScene() {
     addBackground();
     road = addActor("cliff.png", middle() + Point(-113, -212));
     actor = addActor("rise01.png", middle() + Point(-343, -23));
-    sign = addActor("no danger.png", middle() + Point(135, 191));
+    // Low enough that the sign, grown to its warning size, stays clear of the skip button.
+    sign = addActor("no danger.png", middle() + SignPlace);
     sign->setColor({218, 15, 0});
     sign->setScale(SignScale);
-    label = addActor("no.png", middle() + Point(135, 191));
+    label = addActor("no.png", middle() + SignPlace);
     label->setScale(SignScale);
     startWalk();
     return true;

@@ -13,6 +13,7 @@
 #include "engine/input/Touch.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Point;
 
@@ -23,6 +24,8 @@ constexpr float StepGrowth = 1.2f;
 constexpr float StartingRope = 100;
 constexpr float FullFallLength = 300;
 constexpr float HeadTopUntouched = 20;
+// A finger resting on the pulley wobbles a point or two; only a stroke this long is a swipe that cuts.
+constexpr float ShortestCut = 20;
 constexpr int PulleyZ = 10000;
 constexpr int AppleZ = 100;
 constexpr int HandZ = 100;
@@ -122,13 +125,18 @@ void GameSceneCutRope::levelTouchMoved(engine::Touch& touch) {
         VoiceUtil::playEffect("cut_rope_qie.mp3", false);
         isCutSoundPlayed = true;
     }
-    if (!Utils::boxHolds(cutZone(), touch.getLocation())) {
+    if (!isSwipe(touch) || !Utils::boxHolds(cutZone(), touch.getLocation())) {
         return;
     }
     isRopeCut = true;
     fallSoundId = static_cast<int>(VoiceUtil::playEffect("cut_rope_ping_guo.mp3", false));
     cutedRopeAction(touch.getLocation());
     unregisterTouches();
+}
+
+bool GameSceneCutRope::isSwipe(const engine::Touch& touch) {
+    Point travel = touch.getLocation() - touch.getStartLocation();
+    return std::hypot(travel.x, travel.y) >= ShortestCut;
 }
 
 void GameSceneCutRope::cutedRopeAction(Point point) {

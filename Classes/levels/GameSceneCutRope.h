@@ -38,6 +38,7 @@ private:
     void addHand();
     engine::Rect tapZone() const;
     engine::Rect cutZone() const;
+    static bool isSwipe(const engine::Touch& touch);
     void cropRope(float length);
     bool appleMeetsHero() const;
     void eatApple();

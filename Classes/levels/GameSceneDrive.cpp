@@ -59,6 +59,11 @@ void GameSceneDrive::onExit() {
     GameScene::onExit();
 }
 
+engine::Point GameSceneDrive::walkthroughPlace() const {
+    // In the sky above the car's start, clear of the coins and of every place the car drives through.
+    return {65, 480};
+}
+
 bool GameSceneDrive::initScene() {
     getMessages().push_back("车不能太靠近炸弹!");
     getMessages().push_back("引爆炸弹后，把车停\n下来。");

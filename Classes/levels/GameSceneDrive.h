@@ -18,6 +18,8 @@ public:
     void onExit() override;
     bool initScene() override;
     void update(float dt) override;
+    // The car starts half off the left edge, its wheels in the bottom left corner.
+    engine::Point walkthroughPlace() const override;
 
     // The mine goes off: the level is lost.
     virtual void boomAnimation();

@@ -39,6 +39,11 @@ bool GameSceneFightForPrincess::init() {
     return true;
 }
 
+engine::Point GameSceneFightForPrincess::messagePlace() const {
+    // Over the banner at the bottom right, below both men's faces and beside the title.
+    return {winSize().width - 210, 100};
+}
+
 bool GameSceneFightForPrincess::initScene() {
     getMessages().push_back("让他们相爱。");
     getMessages().push_back("让他们放电。\n");

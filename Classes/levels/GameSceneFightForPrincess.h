@@ -21,6 +21,8 @@ public:
     static GameSceneFightForPrincess* create();
     bool init() override;
     bool initScene() override;
+    // The hints send the player to the boxer's eye, which the bubble's usual corner covers.
+    engine::Point messagePlace() const override;
 
     virtual engine::Sprite* getactorEye() { return actorEye; }
     virtual void setactorEye(engine::Sprite* sprite) { actorEye = sprite; }

@@ -10,6 +10,8 @@
 #include "engine/actions/Together.h"
 #include "engine/input/Touch.h"
 
+#include <algorithm>
+
 using engine::Point;
 
 namespace {
@@ -69,7 +71,9 @@ void GameSceneSendHePacking::addBulletMenu() {
     // Far along the bar, past the right edge of the screen until the bar is pulled left.
     setSlowBullet(engine::Sprite::fromFrame("slowBullet.png"));
     slowBullet->setAnchorPoint(Point(0, 0));
-    slowBullet->setPosition(0.8f * winSize().width, 0);
+    // On a wide phone 0.8 of the width lies past the bar's end; the knob then stops at the end.
+    float alongTheBar = bulletMenu->getContentSize().width - slowBullet->getContentSize().width;
+    slowBullet->setPosition(std::min(0.8f * winSize().width, alongTheBar), 0);
     bulletMenu->addChild(slowBullet);
 }
 

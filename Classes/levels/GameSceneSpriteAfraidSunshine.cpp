@@ -17,7 +17,8 @@
 using engine::Point;
 
 namespace {
-const Point SkyPlace(-207, 152);
+// Low enough that the cloud, drawn at 1.2 times, stays clear of the hint and skip buttons.
+const Point SkyPlace(-207, 108);
 constexpr float GhostFlight = 8.5f;
 constexpr float GhostRush = 1.0f;
 constexpr float CatchCheck = 0.05f;

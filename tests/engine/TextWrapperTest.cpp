@@ -34,6 +34,13 @@ TEST(TextWrapper, BreaksLikeATypesetter) {
         {"上\n\n下", 10, {"上", "", "下"}},
         {"", 10, {""}},
         {"《书名》很好", 4, {"《书名》", "很好"}},
+        // A short clause after a mark keeps to one line: a two-character word is not parted.
+        {"怎么被炸掉了,卧槽！！！", 8, {"怎么被炸掉了,", "卧槽！！！"}},
+        {"好的，谢谢你！", 4, {"好的，", "谢谢你！"}},
+        {"你好，再见", 3, {"你好，", "再见"}},
+        // Longer clauses, and clauses the line cannot hold, still part anywhere.
+        {"怎么办，一二三四五六", 5, {"怎么办，一", "二三四五六"}},
+        {"好，卧槽！！！", 4, {"好，卧", "槽！！！"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextWrapper::wrap(c.text, c.width, characters), c.lines) << c.text << " in " << c.width;

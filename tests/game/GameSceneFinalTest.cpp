@@ -9,14 +9,17 @@
 #include "MainScene.h"
 #include "NodeSearch.h"
 #include "ShareLayer.h"
+#include "Shot.h"
 #include "SurfaceLayer.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
 #include "engine/ui/MenuItem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using engine::Director;
 using engine::Point;
@@ -145,4 +148,39 @@ TEST_F(GameSceneFinalTest, HomeLeadsToTheStartScreenAndTheBackKeyDoesNothing) {
         EXPECT_NE(running<MainScene>(), nullptr) << otherGames;
         stop();
     }
+}
+
+// The wave along the bottom must bend smoothly all the way to the right edge of a wide phone: the height
+// of its top edge, column by column, turns by no more than a gentle curve does.
+TEST_F(GameSceneFinalTest, TheWaveRunsSmoothlyToTheRightEdgeOfAWidePhone) {
+    surfaceWidth = 2400;
+    surfaceHeight = 1080;
+    ASSERT_NE(open(""), nullptr);
+    driver->frames(2);
+    std::string path = driver->dataDir() + "/final-wide.png";
+    ASSERT_TRUE(driver->screenshot(path));
+    Shot shot(path);
+    ASSERT_TRUE(shot.ok());
+    const Rgb wave{168, 220, 200};
+    auto close = [](Rgb a, Rgb b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 40;
+    };
+    double scale = surfaceHeight / 640.0;
+    // Right of the buttons, from where the wave's top can lie down to the bottom.
+    int firstColumn = static_cast<int>(700 * scale);
+    int lastColumn = shot.width() - 3;
+    std::vector<int> top;
+    for (int x = firstColumn; x <= lastColumn; ++x) {
+        int y = static_cast<int>(260 * scale);
+        while (y > 0 && !close(shot.at(x, y), wave)) {
+            --y;
+        }
+        top.push_back(y);
+    }
+    constexpr int Step = 30;
+    int sharpest = 0;
+    for (std::size_t i = Step; i + Step < top.size(); ++i) {
+        sharpest = std::max(sharpest, std::abs(top[i + Step] - 2 * top[i] + top[i - Step]));
+    }
+    EXPECT_LE(sharpest, 4);
 }

@@ -34,7 +34,7 @@ const NamedThings Levels[] = {
     {7, {"car.png", "mine.png"}},
     {8, {"no.png", "cliff.png"}},
     {9, {"tap.png", "people.png"}},
-    {10, {"hero.png", "bad.png"}},
+    {10, {"hero.png", "bad.png", "love03.png"}},
     {11, {}},
     {12, {"cloud.png", "ghost_*"}},
     {13, {"dog_*", "man_*"}},
@@ -53,36 +53,6 @@ const NamedThings Levels[] = {
 };
 
 constexpr Point HintButton{315, 590};
-
-bool matches(const std::string& shown, const std::string& name) {
-    if (!name.empty() && name.back() == '*') {
-        return shown.compare(0, name.size() - 1, name, 0, name.size() - 1) == 0;
-    }
-    return shown == name;
-}
-
-std::string shownBy(engine::Node* node) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-        return sprite->frameName();
-    }
-    if (auto* label = dynamic_cast<engine::Label*>(node)) {
-        return label->getString();
-    }
-    return "";
-}
-
-Point centreOf(engine::Node* node) {
-    Rect box = Utils::boxOf(node);
-    return node->getParent()->toWorld({box.midX(), box.midY()});
-}
-
-// The box the bubble covers on the screen, scale included.
-Rect screenBox(engine::Node* node) {
-    Point centre = node->getParent()->toWorld(node->getPosition());
-    float width = node->getContentSize().width * node->getScaleX();
-    float height = node->getContentSize().height * node->getScaleY();
-    return {centre.x - width / 2, centre.y - height / 2, width, height};
-}
 
 class HintBubbleTest : public GameFixture {
 protected:

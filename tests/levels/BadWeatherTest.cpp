@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* HotText = "天气转热了!\n注意防晒哦!";
 constexpr const char* CoolText = "清风飘过,君是否感\n到凉快。";
-const Point SunStart(445, 520);
+const Point SunStart(445, 494);
 const Point MoonStart(970, 260);
 constexpr float MoonUp = 395;
 
@@ -144,10 +144,10 @@ TEST_F(BadWeatherTest, DraggingTheSunDownRaisesTheMoonAndBringsTheNight) {
     }
     // 140 points down: the moon is at 400; the next move on the sun brings the night.
     EXPECT_FLOAT_EQ(moon()->getPositionY(), 400);
-    EXPECT_FLOAT_EQ(sun()->getPositionY(), 380);
+    EXPECT_FLOAT_EQ(sun()->getPositionY(), 354);
     finger.y -= 10;
     driver->move(finger);
-    EXPECT_FLOAT_EQ(sun()->getPositionY(), 380);
+    EXPECT_FLOAT_EQ(sun()->getPositionY(), 354);
     EXPECT_TRUE(nightStarted());
     EXPECT_TRUE(weather()->getIsDecided());
     EXPECT_FALSE(audio().isMusicPlaying());

@@ -316,6 +316,37 @@ TEST_F(BoatingTest, AFinishDroppedFarAwayBouncesBackAndCanBeDraggedAgain) {
     EXPECT_EQ(won(), std::vector<std::string>{WonText});
 }
 
+TEST_F(BoatingTest, ADragCutByThePauseMenuEndsAsIfReleased) {
+    turnAllFlagsLeft();
+    driver->press(Finish);
+    for (float x = Finish.x; x >= 700; x -= 20) {
+        driver->move(Point(x, Finish.y));
+    }
+    // Back opens the pause menu while the finger is down; the finger lifts over the menu.
+    driver->backKey();
+    ASSERT_TRUE(boating()->getMenuIsShow());
+    driver->release(Point(700, Finish.y));
+    driver->backKey();
+    ASSERT_FALSE(boating()->getMenuIsShow());
+    driver->wait(0.5);
+    EXPECT_EQ(finish()->getPosition(), Finish);
+    EXPECT_FALSE(boating()->getIsEndPointMoved());
+    // The next tap on a flag turns it.
+    driver->tap(Flags[0]);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(finish()->getPosition(), Finish);
+}
+
+TEST_F(BoatingTest, ATapCutByThePauseMenuTurnsNoFlag) {
+    driver->press(Flags[0]);
+    driver->backKey();
+    driver->release(Flags[0]);
+    driver->backKey();
+    driver->wait(0.5);
+    EXPECT_EQ(marks(), (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_EQ(timesPlayed(audio(), FlagSound), 0);
+}
+
 TEST_F(BoatingTest, ADragThatEndsOnAFlagTurnsNoFlag) {
     turnAllFlagsLeft();
     // Over flag 1, which lies inside the finish's box at that point.

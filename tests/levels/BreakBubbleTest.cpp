@@ -18,7 +18,7 @@ namespace {
 constexpr const char* LoseText = "真捏完泡泡\n 无聊 ！";
 constexpr const char* WinText = "啊哈哈，你赢了";
 constexpr const char* PopSound = "break_bubble_boom.mp3";
-constexpr Point BombRest{1070, 45};
+constexpr Point BombRest{1070, 50};
 
 // Bubble (column, row): 72 points apart from (382, 454), rows going down.
 Point bubbleAt(int column, int row) {
@@ -36,7 +36,8 @@ protected:
     Level* bubbles() const { return running<Level>(); }
     engine::Sprite* bomb() const { return bubbles()->getBomb(); }
     engine::ToggleItem* bubble(int column, int row) const {
-        return static_cast<engine::ToggleItem*>(bubbles()->getBubbleMenu()->getChildren()[column * 5 + row].get());
+        return static_cast<engine::ToggleItem*>(
+            bubbles()->getBubbleMenu()->getChildren()[column * 5 + row].get());
     }
     // Pops the first count bubbles, column by column.
     void pop(int count) {
@@ -93,6 +94,21 @@ TEST_F(BreakBubbleTest, LaysOutTheSheetFortyFiveBubblesTheReminderAndTheBomb) {
     driver->wait(1.1);
     EXPECT_EQ(remind->getOpacity(), 0);
     EXPECT_EQ(bubbles()->childWithTag(Level::ReminderTag), remind);
+}
+
+TEST_F(BreakBubbleTest, TheBombLiesWhollyOnTheScreenOnNarrowAndWidePhones) {
+    for (int width : {1340, 2560}) {
+        stop();
+        surfaceWidth = width;
+        surfaceHeight = width == 1340 ? 640 : 1080;
+        launch(17);
+        engine::Size screen = engine::Director::get()->visibleSize();
+        engine::Rect box = Utils::boxOf(bomb());
+        EXPECT_GE(box.minY(), 0) << width;
+        EXPECT_LE(box.maxY(), screen.height) << width;
+        EXPECT_GE(box.minX(), 0) << width;
+        EXPECT_LE(box.maxX(), screen.width) << width;
+    }
 }
 
 TEST_F(BreakBubbleTest, TheSheetHasTheSizesTheTrickNeeds) {

@@ -101,7 +101,7 @@ TEST_F(CarRacingTest, StartsInTheLowerLaneOnTwoRoadTilesWithTheFirstCarInTheOthe
     EXPECT_EQ(tile1->getZOrder(), 1);
     EXPECT_EQ(tile2->getZOrder(), 2);
     EXPECT_EQ(car()->frameName(), "car_0.png");
-    EXPECT_EQ(car()->getPosition(), Point(150, 150));
+    EXPECT_EQ(car()->getPosition(), Point(226, 150));
     EXPECT_EQ(car()->getZOrder(), 3);
     EXPECT_EQ(car()->getTag(), -1);
     EXPECT_EQ(race()->getLane(), 0);
@@ -247,9 +247,9 @@ TEST_F(CarRacingTest, TheCarSteersAFifthOfTheWayEachFrame) {
 TEST_F(CarRacingTest, NarrowedBoxesThatTouchMeetAndTheFirstCarInDrawingOrderDecides) {
     // The race stands still: the cars are placed by hand.
     race()->stopUpdate();
-    // Player: 220 x 100 narrowed to 132 x 60 around (150, 150), so its right edge is at 216.
+    // Player: 220 x 100 narrowed to 132 x 60 around (226, 150), so its right edge is at 292.
     engine::Sprite* first = race()->getLastCar();
-    float reach = 216 + first->getContentSize().width * 0.4f;
+    float reach = 292 + first->getContentSize().width * 0.4f;
     first->setPosition(reach, Lower);
     EXPECT_EQ(race()->winOrLose(), Level::HitCar);
     first->setPosition(reach + 0.5f, Lower);

@@ -18,7 +18,7 @@ constexpr const char* WinText = "就这点小伎俩\n骗不了我!";
 // The road's right edge: the road sits at x 557 and is 880 wide.
 constexpr float Edge = 997;
 constexpr float StopX = Edge - 40;
-constexpr Point Label{805, 511};
+constexpr Point Label{805, 471};
 
 class CliffTest : public GameFixture {
 protected:
@@ -100,6 +100,26 @@ TEST_F(CliffTest, TheArtLetsHimStopOnScreenAndKeepsTheLabelApartFromHim) {
     EXPECT_FALSE(Utils::boxesMeet(manBox, Utils::boxOf(label())));
     EXPECT_GE(label()->getContentSize().width, 100);
     EXPECT_GE(label()->getContentSize().height, 100);
+}
+
+TEST_F(CliffTest, TheSignGrownToWarnStaysClearOfTheSkipButtonAndOfTheMansHead) {
+    warnAndWait();
+    driver->wait(1);
+    ASSERT_NEAR(sign()->getScale(), 1.1f, 0.001);
+    engine::Size drawn = sign()->getContentSize();
+    drawn.width *= sign()->getScale();
+    drawn.height *= sign()->getScale();
+    Point topLeft = sign()->getPosition() + Point(-drawn.width / 2 + 2, drawn.height / 2 - 2);
+    // The skip button stands at (520, 590), 190 x 70: a finger on the sign's top left corner must not
+    // reach it, nor anywhere along the sign's top edge.
+    EXPECT_LT(topLeft.y, 590 - 35);
+    for (float x = topLeft.x; x <= topLeft.x + 140; x += 20) {
+        driver->tap(Point(x, topLeft.y));
+    }
+    EXPECT_TRUE(won().empty());
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);
+    float bottom = sign()->getPositionY() - drawn.height / 2;
+    EXPECT_GT(bottom, man()->getPositionY() + man()->getContentSize().height / 2);
 }
 
 TEST_F(CliffTest, LeftAloneHeWalksOffTheEdgeAtFiveSecondsAndFalls) {

@@ -237,6 +237,38 @@ INSTANTIATE_TEST_SUITE_P(Points, CutRopeZone,
                                     std::to_string(int(info.param.at.y));
                          });
 
+struct StrokeCase {
+    float length;
+    bool cuts;
+};
+
+class CutRopeStroke : public CutRopeTest, public ::testing::WithParamInterface<StrokeCase> {};
+
+// A phone reads a resting finger as a touch that moves a point or so; on the pulley's lower half, over
+// the rope, that is a tap, and only a real stroke cuts.
+TEST_P(CutRopeStroke, OnlyAStrokeOfTwentyPointsCuts) {
+    Point start(Pulley.x, Pulley.y - 10);
+    driver->press(start);
+    driver->move(start + Point(GetParam().length, 0));
+    driver->release(start + Point(GetParam().length, 0));
+    EXPECT_EQ(ropeLevel()->getIsRopeCut(), GetParam().cuts);
+    EXPECT_EQ(timesPlayed(audio(), FallSound), GetParam().cuts ? 1 : 0);
+    EXPECT_EQ(timesPlayed(audio(), TapSound), GetParam().cuts ? 0 : 1);
+    driver->wait(1.6);
+    EXPECT_EQ(apple()->getParent() == nullptr, GetParam().cuts);
+    if (!GetParam().cuts) {
+        EXPECT_FLOAT_EQ(apple()->getPositionY(), AppleStart.y - 20);
+        EXPECT_FALSE(decided());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CutRopeStroke,
+                         ::testing::Values(StrokeCase{1, false}, StrokeCase{19, false}, StrokeCase{20, true},
+                                           StrokeCase{-25, true}),
+                         [](const auto& info) {
+                             return "Length" + std::to_string(int(info.param.length + 100));
+                         });
+
 TEST_F(CutRopeTest, TheSwipeSoundPlaysOncePerTouch) {
     for (int touch = 0; touch < 3; ++touch) {
         driver->press(Point(100, 600));

@@ -160,6 +160,20 @@ TEST_F(DriveTest, StopInTimeLetTheBombGoDragTheMineAwayAndDriveThrough) {
     EXPECT_EQ(GameConfig::shareConfig()->getScore(), 110);
 }
 
+// The bomb's text is one line of the script; the dialog wraps it, and never inside the word "卧槽".
+TEST_F(DriveTest, TheBombsTextWrapsWithTheExclamationWhole) {
+    tapCar();
+    ASSERT_TRUE(waitForDialog(3));
+    std::vector<std::string> lines;
+    for (engine::Node* child : drive()->getChildren()) {
+        if (auto* over = dynamic_cast<ModalLayer4GameOver*>(child)) {
+            lines = over->getMessageLabel()->lines();
+        }
+    }
+    ASSERT_GT(lines.size(), 1u);
+    EXPECT_EQ(lines.back(), "卧槽！！！");
+}
+
 TEST_F(DriveTest, AnUninterruptedDriveIsCaughtByTheBombAndTheBlastTakesNoMoreTaps) {
     tapCar();
     unsigned engine = drive()->getEngineSoundId();

@@ -1,10 +1,14 @@
 #include "GameFixture.h"
 #include "LevelOutcome.h"
+#include "Shot.h"
 #include "Utils.h"
 #include "engine/audio/AudioEngine.h"
 #include "levels/GameSceneFingerGuess.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +171,41 @@ TEST_F(FingerGuessTest, NothingHappensBeforeAGestureIsPicked) {
     EXPECT_TRUE(dialogTexts(game(), "over").empty());
     EXPECT_TRUE(game()->getIsTouchAvailable());
     EXPECT_EQ(timesPlayed(audio(), ButtonSound), 0);
+}
+
+// Picking rock must show: the fist that plays rock differs from both frames of the waiting fist.
+TEST_F(FingerGuessTest, TheRockPickedLooksUnlikeTheWaitingFist) {
+    driver->tap(RockIcon);
+    ASSERT_EQ(player()->frameName(), "FingerGuess_BIG_stone.png");
+    auto shoot = [&](const char* frame) {
+        player()->setFrameByName(frame);
+        driver->frames(1);
+        std::string path = driver->dataDir() + "/" + frame;
+        EXPECT_TRUE(driver->screenshot(path));
+        return std::make_unique<Shot>(path);
+    };
+    std::unique_ptr<Shot> rock = shoot("FingerGuess_BIG_stone.png");
+    // Pixels of the fist's box that tell two pictures apart, the second raised by `shift`.
+    auto differing = [&](const Shot& a, const Shot& b, int shift) {
+        int count = 0;
+        for (int x = static_cast<int>(Left.x) - 120; x < Left.x + 120; ++x) {
+            for (int y = static_cast<int>(Left.y) - 88; y < Left.y + 88; ++y) {
+                Rgb p = a.at(x, y);
+                Rgb q = b.at(x, y - shift);
+                count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+            }
+        }
+        return count;
+    };
+    for (const char* waiting : {"FingerGuess_BIG_1.png", "FingerGuess_BIG_2.png"}) {
+        std::unique_ptr<Shot> fist = shoot(waiting);
+        // However the waiting fist bobs, rock is more than the same fist a little higher or lower.
+        int closest = differing(*rock, *fist, 0);
+        for (int shift = -12; shift <= 12; ++shift) {
+            closest = std::min(closest, differing(*rock, *fist, shift));
+        }
+        EXPECT_GT(closest, 240 * 176 / 50) << waiting;
+    }
 }
 
 TEST_F(FingerGuessTest, OnceChosenATapOnAnotherIconChangesNothing) {

@@ -5,6 +5,7 @@
 #include "engine/render/FrameCache.h"
 #include "levels/GameSceneSendHePacking.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using engine::Point;
@@ -247,3 +248,44 @@ TEST_F(SendHePackingTest, AKnobTapDuringTheFallMovesOnlyTheRemovedBullet) {
     expectHit();
     EXPECT_EQ(dialogTexts(packing(), "over").size(), 1u);
 }
+
+struct Surface {
+    int width;
+    int height;
+};
+
+class SendHePackingOnPhones : public SendHePackingTest, public ::testing::WithParamInterface<Surface> {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        surfaceWidth = GetParam().width;
+        surfaceHeight = GetParam().height;
+        launch(19);
+        ASSERT_NE(packing(), nullptr);
+    }
+};
+
+// The knob rides on the bar: on a wide phone, where 0.8 of the width lies past the bar's end, it stops
+// at the end, and pulled on screen it still slows the bullet.
+TEST_P(SendHePackingOnPhones, TheKnobStaysOnItsBarAndSlowsTheBullet) {
+    engine::Sprite* knob = packing()->getSlowBullet();
+    float width = engine::Director::get()->visibleSize().width;
+    float barWidth = bar()->getContentSize().width;
+    EXPECT_GE(knob->getPositionX(), 0);
+    EXPECT_LE(knob->getPositionX() + knob->getContentSize().width, barWidth);
+    EXPECT_FLOAT_EQ(knob->getPositionX(), std::min(0.8f * width, barWidth - knob->getContentSize().width));
+    dragBarTo(DraggedBarX);
+    engine::Point knobCentre = bar()->toWorld(
+        knob->getPosition() + Point(knob->getContentSize().width / 2, knob->getContentSize().height / 2));
+    ASSERT_LT(knobCentre.x, width);
+    driver->tap(Gun);
+    driver->tap(knobCentre);
+    expectEscape();
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SendHePackingOnPhones,
+                         ::testing::Values(Surface{1340, 640}, Surface{2400, 1080}, Surface{2560, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });

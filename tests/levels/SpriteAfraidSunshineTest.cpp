@@ -15,7 +15,7 @@ constexpr const char* WonText = "看见鬼呀我不怕\n不怕啦!预备唱！";
 constexpr const char* LostText = "每个人都有弱点!\n何况是鬼!";
 const Point GhostStart(860, 158);
 const Point ManAt(390, 96);
-const Point SkyAt(463, 472);
+const Point SkyAt(463, 428);
 const Point Empty(1200, 300);
 
 class SpriteAfraidSunshineTest : public GameFixture {

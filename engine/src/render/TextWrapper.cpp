@@ -13,7 +13,12 @@ namespace {
 struct Piece {
     std::string text;
     bool space = false;
+    // One Chinese character (with the marks that cling to it).
+    bool ideograph = false;
 };
+
+// A clause this short is a word or an exclamation ("卧槽！"): it keeps to one line when the line can hold it.
+constexpr std::size_t ShortClause = 4;
 
 constexpr std::u32string_view ClosingMarks = U"。，！？、；：”’）》」』】〉…,.!?;:)]}%";
 constexpr std::u32string_view OpeningMarks = U"“‘（《「『【〈([{";
@@ -86,7 +91,7 @@ private:
             opening_ += bytes;
         } else if (breaksAnywhere(c) && !isClosing(c)) {
             endWord();
-            pieces_.push_back({opening_ + std::string(bytes), false});
+            pieces_.push_back({opening_ + std::string(bytes), false, true});
             opening_.clear();
         } else {
             if (!inWord_) {
@@ -105,11 +110,50 @@ private:
     bool inWord_ = false;
 };
 
+bool endsClause(const Piece& piece) {
+    std::size_t length = 1;
+    std::size_t last = piece.text.size();
+    while (last > 0 && (static_cast<std::uint8_t>(piece.text[last - 1]) & 0xC0) == 0x80) {
+        --last;
+    }
+    return last > 0 && isClosing(decode(piece.text, last - 1, length));
+}
+
+// Joins the characters of each short clause, one that runs from a mark (or the paragraph's start) to the
+// next mark (or its end), into one piece, so that a line break never parts them.
+std::vector<Piece> keepShortClauses(const std::vector<Piece>& pieces, float width,
+                                    const TextWrapper::Measure& measure) {
+    std::vector<Piece> kept;
+    for (std::size_t at = 0; at < pieces.size();) {
+        bool startsClause = at == 0 || endsClause(pieces[at - 1]);
+        std::size_t end = at;
+        while (end < pieces.size() && pieces[end].ideograph && end - at < ShortClause) {
+            if (endsClause(pieces[end++])) {
+                break;
+            }
+        }
+        bool wholeClause = end > at + 1 && (end == pieces.size() || endsClause(pieces[end - 1]));
+        if (startsClause && wholeClause) {
+            Piece clause{"", false, false};
+            for (std::size_t i = at; i < end; ++i) {
+                clause.text += pieces[i].text;
+            }
+            if (measure(clause.text) <= width) {
+                kept.push_back(std::move(clause));
+                at = end;
+                continue;
+            }
+        }
+        kept.push_back(pieces[at++]);
+    }
+    return kept;
+}
+
 void wrapParagraph(std::string_view paragraph, float width, const TextWrapper::Measure& measure,
                    std::vector<std::string>& lines) {
     std::string line;
     std::string spaces;
-    for (Piece& piece : PieceSplitter().split(paragraph)) {
+    for (Piece& piece : keepShortClauses(PieceSplitter().split(paragraph), width, measure)) {
         if (piece.space) {
             spaces += piece.text;
             continue;
