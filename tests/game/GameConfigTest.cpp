@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "HostCalls.h"
 #include "LevelControler.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -191,6 +192,28 @@ TEST_F(GameConfigTest, AnOfferWallPaymentIsSavedAsOneChange) {
     reader.open(driver->dataDir());
     EXPECT_EQ(reader.getInt("key_score", 0), 140);
     EXPECT_EQ(reader.getInt("key_DMScore", 0), 40);
+}
+
+// A host calling without pause would otherwise pay a durable commit per call on the engine's thread.
+TEST_F(GameConfigTest, TheSettingsTheHostCallsOfOneFrameChangeAreSavedInOneCommit) {
+    launch();
+    int coinsOnDiskDuringTheFrame = -1;
+    engine::Director* director = engine::Director::get();
+    director->queueTask([] { HostCalls::domoUpdateScore(30); });
+    director->queueTask([] { HostCalls::shareSuccess(0); });
+    director->queueTask([] { HostCalls::setIsMute4Effect(1); });
+    director->queueTask([&] {
+        engine::SettingsStore reader;
+        reader.open(driver->dataDir());
+        coinsOnDiskDuringTheFrame = reader.getInt("key_score", -1);
+    });
+    driver->frames(1);
+    EXPECT_EQ(coinsOnDiskDuringTheFrame, 100);
+    engine::SettingsStore reader;
+    reader.open(driver->dataDir());
+    EXPECT_EQ(reader.getInt("key_score", 0), 132);
+    EXPECT_EQ(reader.getInt("key_DMScore", 0), 30);
+    EXPECT_TRUE(reader.getBool("key_b_effect", false));
 }
 
 // A megabyte of "a|b|" would otherwise build a quarter of a million pages of other games.
