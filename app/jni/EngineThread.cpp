@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -72,41 +71,15 @@ bool EngineThread::isCurrent() const {
 }
 
 void EngineThread::handOver(const char* name, std::function<void()> task, bool supersedes) {
-    if (keep(name, std::move(task), supersedes)) {
+    if (inbox_.push(name, std::move(task), supersedes)) {
         engine::Log::info(std::string("handed over to the engine thread: ") + name);
     }
 }
 
-bool EngineThread::keep(const char* name, std::function<void()> task, bool supersedes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (supersedes) {
-        std::erase_if(inbox_, [name](const Waiting& waiting) { return waiting.name == name; });
-    }
-    if (inbox_.size() >= MostWaiting) {
-        if (!warnedFull_) {
-            engine::Log::warning(engine::Log::format(
-                "%zu calls wait for the engine thread: %s and later ones dropped", inbox_.size(), name));
-            warnedFull_ = true;
-        }
-        return false;
-    }
-    inbox_.push_back({name, std::move(task)});
-    return true;
-}
-
 void EngineThread::runHandedOver() {
-    std::deque<Waiting> tasks;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        tasks.swap(inbox_);
-        warnedFull_ = false;
-    }
-    for (auto& waiting : tasks) {
-        waiting.task();
-    }
+    inbox_.runFor();
 }
 
 std::size_t EngineThread::handedOverCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
     return inbox_.size();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <deque>
+#include "engine/app/TaskQueue.h"
+
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,8 +30,8 @@ public:
     // Keeps the task for the engine thread's next frame; name is for the log. A call that supersedes
     // itself (a sensor sample) replaces the waiting one of the same name, so only the newest is played.
     void handOver(const char* name, std::function<void()> task, bool supersedes = false);
-    // On the engine thread: runs what was handed over, oldest first. Tasks handed over meanwhile wait for
-    // the next frame.
+    // On the engine thread: runs what was handed over, oldest first, for a frame's budget; the rest, and
+    // tasks handed over meanwhile, wait for the next frame.
     void runHandedOver();
     std::size_t handedOverCount() const;
 
@@ -38,15 +39,7 @@ public:
     void threadEnded(std::thread::id thread);
 
 private:
-    struct Waiting {
-        std::string name;
-        std::function<void()> task;
-    };
-
-    bool keep(const char* name, std::function<void()> task, bool supersedes);
-
     mutable std::mutex mutex_;
     std::thread::id owner_;
-    std::deque<Waiting> inbox_;
-    bool warnedFull_ = false;
+    engine::TaskQueue inbox_{MostWaiting};
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/Random48.h"
 #include "engine/platform/RecordedMessageBox.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/SettingsTransaction.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/SdlRenderer.h"
@@ -147,8 +148,14 @@ void JniGame::drawFrame(float dt) {
         return; // a new renderer thread took over while this one waited
     }
     InsideGame busy(insideGame_);
-    engineThread_.runHandedOver();
+    runHandedOver();
     Director::get()->drawFrame(frameTime(dt));
+}
+
+// A host storm's offer-wall, share and mute calls would each pay a durable commit on this thread.
+void JniGame::runHandedOver() {
+    engine::SettingsTransaction frame(Director::get()->settings());
+    engineThread_.runHandedOver();
 }
 
 void JniGame::onEngineThread(const char* name, std::function<void()> task, bool supersedes) {
@@ -156,16 +163,18 @@ void JniGame::onEngineThread(const char* name, std::function<void()> task, bool 
     // waits for the next frame, so the game never sees a call in the middle of its own work.
     if (launched_.load() && engineThread_.isCurrent() && !insideGame_) {
         InsideGame busy(insideGame_);
-        engineThread_.runHandedOver(); // calls handed over earlier keep their place
-        task();
-        return;
+        runHandedOver(); // calls handed over earlier keep their place
+        if (engineThread_.handedOverCount() == 0) {
+            task();
+            return;
+        }
     }
     engineThread_.handOver(name, std::move(task), supersedes);
 }
 
 void JniGame::touch(TouchPhase phase, int id, float xPixels, float yPixelsFromTop) {
     if (!std::isfinite(xPixels) || !std::isfinite(yPixelsFromTop)) {
-        Log::warning(Log::format("touch %d at a position that is not a number ignored", id));
+        badTouches_.happened();
         return;
     }
     onEngineThread("touch", [phase, id, xPixels, yPixelsFromTop] {
@@ -198,7 +207,7 @@ void JniGame::menuKey() {
 
 void JniGame::acceleration(double x, double y, double z, double timestamp) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(timestamp)) {
-        Log::warning("accelerometer sample that is not a number ignored");
+        badSamples_.happened();
         return;
     }
     // Only the newest sample matters: a pile of old ones would replay a stale tilt on resume.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineThread.h"
+#include "engine/base/ThrottledWarning.h"
 
 #include <atomic>
 #include <functional>
@@ -61,6 +62,7 @@ private:
     void launch(int widthPixels, int heightPixels);
     void changeBackground(bool toBackground);
     float frameTime(float dt) const;
+    void runHandedOver();
 
     std::atomic<JavaVM*> vm_{nullptr};
     mutable std::mutex directoriesMutex_;
@@ -72,6 +74,9 @@ private:
     std::atomic<bool> launched_{false};
     std::atomic<bool> warnedDrawWithoutSurface_{false};
     std::atomic<bool> warnedDrawOffThread_{false};
+    // A host may send these without pause: one line a second at most.
+    engine::ThrottledWarning badTouches_{"touches at a position that is not a number"};
+    engine::ThrottledWarning badSamples_{"accelerometer samples that are not numbers"};
     // Engine thread only.
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<JavaHostChannel> channel_;

@@ -4,12 +4,18 @@
 #include "PlatformLogRecorder.h"
 #include "PlatformScratchDir.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,4 +115,61 @@ TEST(AtomicFile, UnwritablePlacesFailWithOneLogLine) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("taken")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("taken")));
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"taken"});
+}
+
+// Renaming over a pipe, a link or a device node would swap it for a file and call that a success.
+TEST(AtomicFile, WhatIsNoRegularFileIsRefusedAndLeftStanding) {
+    PlatformScratchDir dir;
+    ASSERT_TRUE(write(dir.file("picture.png"), "someone else's picture"));
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+        {"link",
+         [&](const std::string& path) { std::filesystem::create_symlink(dir.file("picture.png"), path); },
+         std::filesystem::file_type::symlink},
+        {"dangling link",
+         [](const std::string& path) { std::filesystem::create_symlink("/nowhere/at/all", path); },
+         std::filesystem::file_type::symlink},
+        {"socket",
+         [](const std::string& path) {
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         std::filesystem::file_type::socket},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.file(std::string("share-") + c.name);
+        c.make(path);
+        PlatformLogRecorder log;
+        EXPECT_FALSE(write(path, "a new picture"));
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), c.type);
+        ASSERT_EQ(log.problems().size(), 1u);
+        EXPECT_NE(log.problems()[0].find(path), std::string::npos) << log.problems()[0];
+    }
+    EXPECT_EQ(contentOf(dir.file("picture.png")), "someone else's picture");
+    EXPECT_EQ(namesIn(dir.path()).size(), std::size(cases) + 1) << "no temp file is left behind";
+}
+
+// As root a device node can be made; replacing it was the worst of these.
+TEST(AtomicFile, ADeviceNodeIsNeverReplaced) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root makes device nodes";
+    }
+    PlatformScratchDir dir;
+    std::string path = dir.file("share.png");
+    ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0); // as /dev/null
+    PlatformLogRecorder log;
+    EXPECT_FALSE(write(path, "a picture"));
+    EXPECT_EQ(std::filesystem::status(path).type(), std::filesystem::file_type::character);
+    EXPECT_EQ(log.problems().size(), 1u);
 }

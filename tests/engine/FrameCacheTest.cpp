@@ -5,7 +5,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace engine;
 using namespace rendertest;
@@ -230,6 +233,63 @@ TEST_F(FrameCacheTest, DamagedImageIsAnEmptySpriteNotACrash) {
     Sprite* sprite = Sprite::fromImage("broken.png");
     EXPECT_EQ(sprite->texture(), nullptr);
     EXPECT_EQ(log.problems().size(), 1u);
+}
+
+std::uint32_t pngCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+    }
+}
+
+// A 4 × 4 PNG whose header, checksum and all, claims another size: the body stays a few bytes.
+void writePngClaiming(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    ASSERT_TRUE(writePng(path, 4, 4, [](int, int) { return Red; }));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    putBigEndian(bytes, 16, width);
+    putBigEndian(bytes, 20, height);
+    putBigEndian(bytes, 29, pngCrc(bytes.substr(12, 17)));
+    writeText(path, bytes);
+}
+
+TEST_F(FrameCacheTest, ASheetWhosePictureClaimsAnAbsurdSizeIsRefusedUnreadAndTheRestPlaysOn) {
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        const char* named;
+    };
+    const Case cases[] = {
+        {60000, 1, "60000x1"}, {1, 60000, "1x60000"}, {32769, 2, "32769x2"}, {0, 16, "0x16"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        writePngClaiming(resource("huge.png"), c.width, c.height);
+        std::string frame = std::string("huge-") + c.named + ".png";
+        writeText(resource("huge.plist"),
+                  sheetPlist({{frame, "{{0,0},{1,1}}", "{0,0}", false, "{1,1}"}}, "huge.png"));
+        PlatformLogRecorder log;
+        TextureCache::shared().prefetch("huge.png");
+        EXPECT_FALSE(FrameCache::shared().addSheet("huge.plist"));
+        Sprite* sprite = spriteAt(frame, {100, 100});
+        EXPECT_EQ(sprite->texture(), nullptr);
+        EXPECT_EQ(Sprite::fromImage("huge.png")->texture(), nullptr);
+        ASSERT_EQ(log.problems().size(), 2u) << "one for the picture, one for the missing frame";
+        EXPECT_NE(log.problems()[0].find("huge.png"), std::string::npos) << log.problems()[0];
+        EXPECT_NE(log.problems()[0].find(c.named), std::string::npos) << log.problems()[0];
+        ASSERT_TRUE(FrameCache::shared().addSheet("sheet.plist"));
+        EXPECT_TRUE(near(draw().atPoint(100, 100), Black));
+        TextureCache::shared().clear();
+    }
 }
 
 TEST_F(FrameCacheTest, RemoveUnusedDropsOnlyTexturesNothingElseHolds) {

@@ -84,18 +84,21 @@ TEST(SettingsStoreKeepsValidFiles, AStoreThatCannotBeOpenedJustNowIsLeftAloneAnd
     struct Case {
         const char* name;
         std::function<void(SettingsStore&, const PlatformScratchDir&)> openWhileBlocked;
+        int coinsSeen; // what the player sees meanwhile: the stored coins where the file can be read
     };
     const Case cases[] = {
         {"held by another program",
          [](SettingsStore& store, const PlatformScratchDir& dir) {
              OtherProgramsLock lock(storeIn(dir));
              EXPECT_FALSE(store.open(dir.path()));
-         }},
+         },
+         1100},
         {"no file descriptors left",
          [](SettingsStore& store, const PlatformScratchDir& dir) {
              NoFreeDescriptors limit;
              EXPECT_FALSE(store.open(dir.path()));
-         }},
+         },
+         100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +109,7 @@ TEST(SettingsStoreKeepsValidFiles, AStoreThatCannotBeOpenedJustNowIsLeftAloneAnd
             SettingsStore store;
             c.openWhileBlocked(store, dir);
             EXPECT_FALSE(store.isPersistent());
+            EXPECT_EQ(store.getInt("key_score", 100), c.coinsSeen);
             store.setInt("key_score", 1090);
             EXPECT_FALSE(store.flush());
             EXPECT_EQ(store.getInt("key_score", 0), 1090) << "the changes live in memory";

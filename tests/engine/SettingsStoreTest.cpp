@@ -329,6 +329,11 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshOneStarted) {
              fs::create_directory(file);
              fs::rename(dir + "/saved-wal", file + "-wal");
          }},
+        {"schema format number from the future",
+         [](auto& dir, auto& file) {
+             writeValidFile(dir, 30);
+             overwriteAt(file, 47, "\x05");
+         }},
         {"directory in the way", [](auto&, auto& file) { fs::create_directory(file); }},
         {"a pipe in the way", [](auto&, auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
         {"zeroed",

@@ -4,6 +4,8 @@
 #include "GameFixture.h"
 #include "HostCalls.h"
 #include "LevelControler.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <climits>
@@ -65,6 +67,43 @@ TEST_F(GameConfigTest, OfferWallTotalsNearTheIntLimitsDoNotWrap) {
     HostCalls::domoUpdateScore(INT_MIN);
     HostCalls::domoUpdateScore(INT_MAX);
     EXPECT_EQ(GameConfig::shareConfig()->getScore(), INT_MAX);
+}
+
+TEST_F(GameConfigTest, ANegativeOfferWallTotalIsIgnoredWithOneLineAndPaysNothingLater) {
+    std::vector<std::string> problems;
+    engine::Log::Sink previous =
+        engine::Log::setSink([&problems](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Warning || level == engine::LogLevel::Error) {
+                problems.push_back(text);
+            }
+        });
+    launch();
+    HostCalls::domoUpdateScore(30);
+    struct Step {
+        int total;
+        int balance;
+        int stored;
+        std::size_t problems;
+    };
+    // Negative totals leave the paid total alone; 0 still lowers it, so the 10 after it pays again.
+    const Step steps[] = {{-1, 130, 30, 1}, {INT_MIN, 130, 30, 2}, {0, 130, 0, 2}, {10, 140, 10, 2}};
+    for (const Step& step : steps) {
+        HostCalls::domoUpdateScore(step.total);
+        EXPECT_EQ(GameConfig::shareConfig()->getScore(), step.balance) << "after total " << step.total;
+        EXPECT_EQ(driver->settings().getInt("key_DMScore", -1), step.stored) << "after total " << step.total;
+        EXPECT_EQ(problems.size(), step.problems) << "after total " << step.total;
+    }
+    engine::Log::setSink(previous);
+    EXPECT_NE(problems.back().find("-2147483648"), std::string::npos) << problems.back();
+}
+
+TEST_F(GameConfigTest, ANegativeTotalStoredByAnOlderGameCountsAsNothingPaid) {
+    launch();
+    driver->settings().setInt("key_DMScore", INT_MIN);
+    HostCalls::domoUpdateScore(0);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 100);
+    HostCalls::domoUpdateScore(5);
+    EXPECT_EQ(GameConfig::shareConfig()->getScore(), 105);
 }
 
 TEST_F(GameConfigTest, SharesEarnTwoCoinsEach) {
@@ -153,6 +192,28 @@ TEST_F(GameConfigTest, AnOfferWallPaymentIsSavedAsOneChange) {
     reader.open(driver->dataDir());
     EXPECT_EQ(reader.getInt("key_score", 0), 140);
     EXPECT_EQ(reader.getInt("key_DMScore", 0), 40);
+}
+
+// A host calling without pause would otherwise pay a durable commit per call on the engine's thread.
+TEST_F(GameConfigTest, TheSettingsTheHostCallsOfOneFrameChangeAreSavedInOneCommit) {
+    launch();
+    int coinsOnDiskDuringTheFrame = -1;
+    engine::Director* director = engine::Director::get();
+    director->queueTask([] { HostCalls::domoUpdateScore(30); });
+    director->queueTask([] { HostCalls::shareSuccess(0); });
+    director->queueTask([] { HostCalls::setIsMute4Effect(1); });
+    director->queueTask([&] {
+        engine::SettingsStore reader;
+        reader.open(driver->dataDir());
+        coinsOnDiskDuringTheFrame = reader.getInt("key_score", -1);
+    });
+    driver->frames(1);
+    EXPECT_EQ(coinsOnDiskDuringTheFrame, 100);
+    engine::SettingsStore reader;
+    reader.open(driver->dataDir());
+    EXPECT_EQ(reader.getInt("key_score", 0), 132);
+    EXPECT_EQ(reader.getInt("key_DMScore", 0), 30);
+    EXPECT_TRUE(reader.getBool("key_b_effect", false));
 }
 
 // A megabyte of "a|b|" would otherwise build a quarter of a million pages of other games.

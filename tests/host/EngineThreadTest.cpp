@@ -37,7 +37,9 @@ TEST(EngineThread, OnlyTheNewestSampleWaitsAndTheRestIsCapped) {
         engine.handOver("touch", [&played, i] { played.push_back(i); });
     }
     EXPECT_EQ(engine.handedOverCount(), EngineThread::MostWaiting);
-    engine.runHandedOver();
+    while (engine.handedOverCount() > 0) {
+        engine.runHandedOver(); // more than one frame, should the budget run out
+    }
     ASSERT_EQ(played.size(), EngineThread::MostWaiting);
     EXPECT_EQ(played.front(), 0) << "the oldest calls keep their place";
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <png.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +115,22 @@ TEST_F(SheetPackTest, AnOpaqueImageIsStillWrittenWithAlpha) {
     EXPECT_EQ(bytes[25], 6) << "PNG colour type should be RGBA";
     EXPECT_EQ(static_cast<unsigned char>(bytes[19]), 30);
     EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 20);
+}
+
+TEST_F(SheetPackTest, AnImageAimedAtAPipeOrALinkFailsAndLeavesItStanding) {
+    fs::path file = frame("wall", 30, 20, "<rect width=\"30\" height=\"20\" fill=\"#123456\"/>");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink(dir / "art/wall.svg", dir / "link.png");
+    for (const char* target : {"pipe.png", "link.png"}) {
+        SCOPED_TRACE(target);
+        ToolResult result =
+            ToolRunner::run({SHEETPACK_PROGRAM, "--image", (dir / target).string(), file.string()});
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_NE(result.messages.find(target), std::string::npos) << result.messages;
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe.png")));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_EQ(bytesOf(dir / "link.png"), bytesOf(file));
 }
 
 TEST_F(SheetPackTest, RefusesTwoFramesWithOneName) {

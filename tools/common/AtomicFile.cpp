@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "engine/platform/NonRegularFile.h"
+
 #include <cstdio>
 #include <system_error>
 #include <unistd.h>
@@ -40,6 +42,10 @@ bool AtomicFile::writeText(std::string_view text, std::string& error) {
 }
 
 bool AtomicFile::commit(std::string& error) {
+    if (std::string inTheWay = engine::nonRegularFileAt(target_.string()); !inTheWay.empty()) {
+        error = inTheWay + " stands at " + target_.string() + " and is left as it is";
+        return false;
+    }
     std::error_code code;
     std::filesystem::rename(temp_, target_, code);
     if (code) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsTransaction.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -174,20 +175,25 @@ void Director::queueAcceleration(const Acceleration& sample) {
     input_.push_back([this, sample] { keys_.acceleration(sample); });
 }
 void Director::queueTask(std::function<void()> task) {
-    std::lock_guard<std::mutex> hold(tasksLock_);
-    tasks_.push_back(std::move(task));
+    tasks_.push("task", std::move(task));
+}
+
+void Director::runTasks() {
+    if (tasks_.size() == 0) {
+        return;
+    }
+    // Each host call that changes a setting would otherwise pay a durable commit of its own.
+    if (services_.settings) {
+        SettingsTransaction frame(*services_.settings);
+        tasks_.runFor();
+    } else {
+        tasks_.runFor();
+    }
 }
 
 void Director::deliverInput() {
+    runTasks();
     // Events queued by a handler wait for the next frame.
-    std::deque<std::function<void()>> tasks;
-    {
-        std::lock_guard<std::mutex> hold(tasksLock_);
-        tasks.swap(tasks_);
-    }
-    for (auto& task : tasks) {
-        task();
-    }
     std::deque<std::function<void()>> events;
     events.swap(input_);
     for (auto& event : events) {
@@ -233,10 +239,7 @@ void Director::reset(bool runExitHandlers) {
     running_.reset();
     next_.reset();
     input_.clear();
-    {
-        std::lock_guard<std::mutex> hold(tasksLock_);
-        tasks_.clear();
-    }
+    tasks_.clear();
     touches_.clear();
     keys_.clear();
     scheduler_.clear();

@@ -1,6 +1,7 @@
 #include "engine/platform/AtomicFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/NonRegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -61,6 +62,10 @@ bool fail(const std::string& path, const char* step, int error, const std::strin
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
     if (path.empty() || path.back() == '/') {
         Log::error("Could not write \"" + path + "\": not a file name");
+        return false;
+    }
+    if (std::string inTheWay = nonRegularFileAt(path); !inTheWay.empty()) {
+        Log::error("Could not write " + path + ": " + inTheWay + " stands there and is left as it is");
         return false;
     }
     std::string tempPath = path + ".tmp-XXXXXX";

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 
@@ -171,11 +172,6 @@ std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& directory, c
                      "); settings are kept in memory only");
         return nullptr;
     }
-    if (why.locked) {
-        Log::warning("Settings file " + path + " is held by another program (" + why.text +
-                     "); it is left alone and settings are kept in memory only");
-        return nullptr;
-    }
     if (!why.damaged) {
         return keptAsItIs(path, values, why);
     }
@@ -188,13 +184,15 @@ std::unique_ptr<SettingsFile> SettingsFile::open(const std::string& directory, c
 std::unique_ptr<SettingsFile> SettingsFile::keptAsItIs(const std::string& path, SettingValues& values,
                                                        const Failure& why) {
     std::string readError;
-    if (readOnly(path, values, readError)) {
-        Log::warning("Settings file " + path + " cannot be written (" + why.text +
+    std::string state = why.locked ? " is held by another program (" : " cannot be written (";
+    if (readOnly(path, values, why.locked, readError)) {
+        Log::warning("Settings file " + path + state + why.text +
                      "); its values are loaded and changes are kept in memory only");
         return nullptr;
     }
     values.clear();
-    Log::warning("Settings file " + path + " cannot be opened (" + why.text +
+    state = why.locked ? " is held by another program (" : " cannot be opened (";
+    Log::warning("Settings file " + path + state + why.text +
                  "); it is left alone and settings are kept in memory only");
     return nullptr;
 }
@@ -241,9 +239,15 @@ std::unique_ptr<SettingsFile> SettingsFile::tryOpen(const std::string& path, Set
 }
 
 // Reads the stored values without writing anything, not even a journal: first as an ordinary reader, then,
-// where not even the shared-memory file can be made (a read-only folder), as an unchanging file.
-bool SettingsFile::readOnly(const std::string& path, SettingValues& values, std::string& error) {
-    for (const std::string& name : {path, "file:" + uriPath(path) + "?immutable=1"}) {
+// where not even the shared-memory file can be made (a read-only folder), as an unchanging file. A file
+// another program holds shuts out ordinary readers too: it is read at once as unchanging, without locks,
+// and the integrity check stands guard against a write of the holder's caught halfway.
+bool SettingsFile::readOnly(const std::string& path, SettingValues& values, bool held, std::string& error) {
+    std::vector<std::string> readers = {"file:" + uriPath(path) + "?immutable=1"};
+    if (!held) {
+        readers.insert(readers.begin(), path);
+    }
+    for (const std::string& name : readers) {
         sqlite3* db = nullptr;
         int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         int status = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
@@ -279,7 +283,8 @@ bool SettingsFile::prepareForUse(SettingValues& values) {
     sqlite3_busy_timeout(db_, BusyWaitMs);
     // WAL with a full sync on every commit: a commit is durable the moment it returns, and a kill in the
     // middle of one leaves the previous state intact.
-    if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL") || !checkIntegrity()) {
+    if (!readSchema() || !execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL") ||
+        !checkIntegrity()) {
         return false;
     }
     if (!execute("CREATE TABLE IF NOT EXISTS settings "
@@ -289,6 +294,22 @@ bool SettingsFile::prepareForUse(SettingValues& values) {
     }
     const char* upsert = "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)";
     return sqlite3_prepare_v2(db_, upsert, -1, &upsert_, nullptr) == SQLITE_OK || fail();
+}
+
+// A header SQLite cannot read as a database (a schema format number from the future, say, after one flipped
+// bit) fails every statement with a plain error rather than as corrupt: it is damaged all the same, or it
+// would be left alone and nothing would ever be saved again.
+bool SettingsFile::readSchema() {
+    sqlite3_stmt* probe = nullptr;
+    bool read =
+        sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr) == SQLITE_OK &&
+        sqlite3_step(probe) == SQLITE_ROW;
+    if (!read) {
+        damaged_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR;
+        fail();
+    }
+    sqlite3_finalize(probe);
+    return read;
 }
 
 bool SettingsFile::execute(const char* sql) {

@@ -16,10 +16,10 @@ using SettingValues = std::map<std::string, SettingValue>;
 // The SQLite file behind SettingsStore: opening with recovery, loading, and durable batched writes.
 class SettingsFile {
 public:
-    // Opens directory/fileName and fills values from it. A file SQLite finds damaged is moved aside to
-    // "<file>.corrupt-<unix time>" and a fresh one started; one that is locked or cannot be opened just
-    // now is left alone, its values loaded where they can be read. Null, with one log line, when no file
-    // can be written.
+    // Opens directory/fileName and fills values from it. A file SQLite finds damaged, or cannot read as a
+    // database at all, is moved aside to "<file>.corrupt-<unix time>" and a fresh one started; one that is
+    // locked or cannot be opened just now is left alone, its values loaded read-only where they can be read.
+    // Null, with one log line, when no file can be written.
     static std::unique_ptr<SettingsFile> open(const std::string& directory, const std::string& fileName,
                                               SettingValues& values);
     ~SettingsFile();
@@ -48,9 +48,10 @@ private:
                                                     const Failure& why);
     static std::unique_ptr<SettingsFile> replaceDamaged(const std::string& path, SettingValues& values,
                                                         const Failure& why);
-    static bool readOnly(const std::string& path, SettingValues& values, std::string& error);
+    static bool readOnly(const std::string& path, SettingValues& values, bool held, std::string& error);
     static std::unique_ptr<SettingsFile> writableOrNull(std::unique_ptr<SettingsFile> file);
     bool prepareForUse(SettingValues& values);
+    bool readSchema();
     bool execute(const char* sql);
     bool checkIntegrity();
     bool load(SettingValues& values);

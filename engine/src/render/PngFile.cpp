@@ -118,7 +118,7 @@ bool PngFile::writeAtomically(const std::string& path, int width, int height, co
     return writeFileAtomically(path, encoded.data(), encoded.size());
 }
 
-std::optional<std::pair<int, int>> PngFile::readSize(const std::string& path) {
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngFile::readSize(const std::string& path) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -136,12 +136,7 @@ std::optional<std::pair<int, int>> PngFile::readSize(const std::string& path) {
                (static_cast<std::uint32_t>(header[at + 1]) << 16) |
                (static_cast<std::uint32_t>(header[at + 2]) << 8) | header[at + 3];
     };
-    std::uint32_t width = bigEndian(16);
-    std::uint32_t height = bigEndian(20);
-    if (width == 0 || height == 0 || width > 32768 || height > 32768) {
-        return std::nullopt;
-    }
-    return std::make_pair(static_cast<int>(width), static_cast<int>(height));
+    return std::make_pair(bigEndian(16), bigEndian(20));
 }
 
 } // namespace engine

@@ -35,8 +35,8 @@ public:
     static void forgetThreadErrors();
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
-    // The size a PNG file's header declares, without decoding it; nullopt when it is no PNG.
-    static std::optional<std::pair<int, int>> readSize(const std::string& path);
+    // The size a PNG file's header declares, without decoding it, however absurd; nullopt when it is no PNG.
+    static std::optional<std::pair<std::uint32_t, std::uint32_t>> readSize(const std::string& path);
     // Encodes the pixels and replaces the file at path in one step (temp file, then rename).
     static bool writeAtomically(const std::string& path, int width, int height, const std::uint8_t* rgba);
 };

@@ -16,8 +16,7 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-// Beyond any texture a renderer accepts: a frame reaching past this comes from a damaged file, not from art.
-constexpr float kMaxPixels = 32768;
+constexpr float kMaxPixels = kMaxSheetPixels;
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 bool isNamed(const XMLElement* element, std::string_view name) {

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/SheetPlist.h"
 #include "render/PngFile.h"
 #include "render/TextureMemory.h"
 
@@ -23,9 +24,16 @@ Texture* Texture::createFromFile(const std::string& path) {
 
 Texture* Texture::readFile(const std::string& path, std::string& error) {
     if (auto size = PngFile::readSize(path)) {
+        // A damaged header may ask for gigabytes the decoder would allocate before it finds the body short.
+        auto [width, height] = *size;
+        if (width == 0 || height == 0 || width > kMaxSheetPixels || height > kMaxSheetPixels) {
+            error = Log::format("its header declares %ux%u pixels, beyond the %d a side a picture may have",
+                                width, height, kMaxSheetPixels);
+            return nullptr;
+        }
         auto* texture = new Texture();
-        texture->width_ = size->first;
-        texture->height_ = size->second;
+        texture->width_ = static_cast<int>(width);
+        texture->height_ = static_cast<int>(height);
         texture->path_ = path;
         texture->memory_->awaitDecoding();
         texture->fromFile_ = true;

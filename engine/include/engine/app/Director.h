@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Services.h"
+#include "engine/app/TaskQueue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -12,7 +13,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace engine {
 
@@ -86,7 +86,9 @@ public:
     void queueMenuKey();
     void queueAcceleration(const Acceleration& sample);
     // Work handed over from another thread or a host call, run on the engine's thread at the start of the
-    // next frame. Safe to call from any thread; everything else here belongs to the engine's thread.
+    // next frame, or of a later one when a frame's budget is spent (see TaskQueue); the settings the tasks
+    // of one frame change are saved in one transaction. Safe to call from any thread; everything else here
+    // belongs to the engine's thread.
     void queueTask(std::function<void()> task);
 
     // One frame of dt seconds. Does nothing while the animation is stopped.
@@ -112,6 +114,7 @@ public:
 
 private:
     Director();
+    void runTasks();
     void deliverInput();
     void swapScene();
     Size surfaceLayout() const;
@@ -125,8 +128,7 @@ private:
     TouchDispatcher touches_;
     KeyDispatcher keys_;
     std::deque<std::function<void()>> input_;
-    std::mutex tasksLock_;
-    std::deque<std::function<void()>> tasks_;
+    TaskQueue tasks_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     Renderer* renderer_ = nullptr;

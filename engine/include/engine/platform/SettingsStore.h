@@ -10,9 +10,10 @@ namespace engine {
 // The game's key-value settings. Values live in memory and reads see every change at once; flush() makes
 // every change since the last flush durable in one transaction, so a process killed at any moment reads
 // back exactly what it had flushed, and every flushed value is in the main file (a damaged journal costs
-// nothing flushed). A file SQLite finds damaged is moved aside and replaced by a fresh one; one that is
-// locked or cannot be opened just now is left alone (loaded read-only where it can be read) and changes
-// stay in memory, as they do without a usable directory. Nothing here ever throws or crashes.
+// nothing flushed). A file SQLite finds damaged or cannot read as a database is moved aside and replaced by
+// a fresh one; one that is locked or cannot be opened just now is left alone (loaded read-only where it can
+// be read) and changes stay in memory, as they do without a usable directory. Nothing here ever throws or
+// crashes.
 class SettingsStore {
 public:
     using WriteObserver = std::function<void(const std::string& key, const std::string& jsonValue)>;

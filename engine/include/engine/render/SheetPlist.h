@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// Beyond any texture a renderer accepts: a frame, or a sheet's picture, reaching past this many pixels on a
+// side comes from a damaged file, not from art.
+inline constexpr int kMaxSheetPixels = 32768;
+
 // One frame of a sprite sheet, as the property list describes it.
 struct SheetFrame {
     std::string name;

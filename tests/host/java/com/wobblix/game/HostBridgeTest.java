@@ -369,6 +369,10 @@ public final class HostBridgeTest {
             frames(1);
         }
         sharer.join();
+        // A frame runs the waiting calls for its budget only; the rest wait, in order, for the next ones.
+        for (int frame = 0; frame < 1000 && TestHooks.handedOverCount() > 0; frame++) {
+            frames(1);
+        }
         frames(1);
         check("every share from the other thread counted once", coins + 2 * shares, coins());
     }
