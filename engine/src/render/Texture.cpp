@@ -83,6 +83,10 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8
 }
 
 void Texture::decodeInBackground() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads to decode on: the picture is read where it is first drawn, as without a head start.
+    return;
+#endif
     if (!fromFile_ || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
         return;
     }

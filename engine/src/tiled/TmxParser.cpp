@@ -3,6 +3,7 @@
 #include "base/ParseXmlDocument.h"
 #include "base/ReadWholeFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "tiled/TileDataDecoder.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ bool isNamed(const XMLElement* element, std::string_view name) {
 }
 
 template <typename Number> bool parseWhole(std::string_view text, Number& value) {
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, failure] = NumberText::read(text.data(), text.data() + text.size(), value);
     return !text.empty() && failure == std::errc() && end == text.data() + text.size();
 }
 
