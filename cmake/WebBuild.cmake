@@ -12,7 +12,18 @@ if(NOT WOBBLIX_PREBUILT_RESOURCES)
   message(FATAL_ERROR "the web build packs the native build's resources: set WOBBLIX_PREBUILT_RESOURCES")
 endif()
 
-set(ENV{PKG_CONFIG_LIBDIR} ${WOBBLIX_WEB_DEPS}/lib/pkgconfig)
+# SDL's image, font and mixer parts install no pkg-config files when built for emscripten: say here what they
+# link.
+set(WEB_PKGCONFIG ${CMAKE_BINARY_DIR}/pkgconfig)
+foreach(part "SDL2_image|-lSDL2_image -lpng16 -lz" "SDL2_ttf|-lSDL2_ttf -lfreetype -lz" "SDL2_mixer|-lSDL2_mixer")
+  string(REPLACE "|" ";" fields "${part}")
+  list(GET fields 0 name)
+  list(GET fields 1 libs)
+  file(WRITE ${WEB_PKGCONFIG}/${name}.pc
+       "prefix=${WOBBLIX_WEB_DEPS}\nName: ${name}\nDescription: ${name} for the web\nVersion: 2\nRequires: sdl2\n"
+       "Libs: -L\${prefix}/lib ${libs}\nCflags: -I\${prefix}/include/SDL2\n")
+endforeach()
+set(ENV{PKG_CONFIG_LIBDIR} ${WOBBLIX_WEB_DEPS}/lib/pkgconfig:${WEB_PKGCONFIG})
 set(ENV{PKG_CONFIG_PATH} "")
 # Static libraries: their own dependencies (FreeType, libpng, zlib) come from the private fields.
 set(PKG_CONFIG_ARGN --static)

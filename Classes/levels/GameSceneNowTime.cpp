@@ -282,7 +282,7 @@ void GameSceneNowTime::gameOverAnimation() {
         engine::Call::create([this] { removeLayerColor(); }),
         engine::CallWithNode::create(
             [this](engine::Node* node) { gameOver(node, "泡妞都把时间给\n输错了!郁闷!。"); })));
-    engine::ColorLayer* flash = engine::ColorLayer::create(engine::Color4(222, 222, 222, 250));
+    engine::ColorLayer* flash = engine::ColorLayer::create(engine::Color4{222, 222, 222, 250});
     flash->setPosition(0, 0);
     addChild(flash, 2, FlashTag);
     flash->run(engine::Blink::create(1, 5));

@@ -19,7 +19,25 @@ EM_JS(char*, pageOtherGames, (), {
     return out;
 });
 
+EM_JS(int, pageStartLevel, (), { return Module.wobblixPage.startLevel(); });
+EM_JS(void, pageSceneShown, (const char* name), { Module.wobblixPage.sceneShown(UTF8ToString(name)); });
+
+EM_JS(void, pageDialogShown, (const char* kind, const char* text),
+      { Module.wobblixPage.dialogShown(UTF8ToString(kind), UTF8ToString(text)); });
+
 } // namespace
+
+void PageBridge::dialogShown(const std::string& kind, const std::string& text) {
+    pageDialogShown(kind.c_str(), text.c_str());
+}
+
+int PageBridge::startLevel() {
+    return pageStartLevel();
+}
+
+void PageBridge::sceneShown(const std::string& name) {
+    pageSceneShown(name.c_str());
+}
 
 void PageBridge::openTab(const std::string& url) {
     pageOpenTab(url.c_str());

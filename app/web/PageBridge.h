@@ -16,4 +16,10 @@ public:
     // How far the screen is turned from the device's natural orientation, in degrees.
     static int screenAngle();
     static std::string otherGames();
+    // The level the address asks for (?level=N), or -1 for the start screen.
+    static int startLevel();
+    // Tells the page which screen shows now, for its tests and its title.
+    static void sceneShown(const std::string& name);
+    // A dialog the game shows (kind win, over or pause), told the page as the headless runner logs it.
+    static void dialogShown(const std::string& kind, const std::string& text);
 };

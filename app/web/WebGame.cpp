@@ -1,6 +1,10 @@
 #include "web/WebGame.h"
 
+#include "GameApplication.h"
+#include "GameConfig.h"
+#include "GameEvents.h"
 #include "HostCalls.h"
+#include "LevelControler.h"
 #include "common/GameSession.h"
 #include "common/KeyboardTilt.h"
 #include "engine/app/Director.h"
@@ -11,6 +15,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
 #include "web/PageBridge.h"
 #include "web/WebHost.h"
 #include "web/WebMessageBox.h"
@@ -19,7 +24,6 @@
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <filesystem>
 #include <numbers>
 
 using engine::Director;
@@ -46,18 +50,6 @@ engine::Services webServices() {
     services.clock = std::make_unique<engine::WallClock>();
     services.messageBox = std::make_unique<WebMessageBox>();
     return services;
-}
-
-// A stamp of every saved file's size and time: it changes with each commit the store makes.
-long long savedFilesStamp() {
-    long long stamp = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(DataDir, error)) {
-        auto size = entry.file_size(error);
-        auto time = entry.last_write_time(error).time_since_epoch().count();
-        stamp = stamp * 31 + static_cast<long long>(size) * 1000003 + static_cast<long long>(time);
-    }
-    return stamp;
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* game) {
@@ -102,9 +94,20 @@ bool WebGame::start() {
     if (!otherGames.empty()) {
         HostCalls::addMoreVersion(otherGames.c_str());
     }
-    session_ = std::make_unique<GameSession>(host_.get(), -1);
+    director->setSceneObserver([](engine::Scene* scene) {
+        const auto& children = scene->getChildren();
+        PageBridge::sceneShown(children.empty() ? scene->className() : children.front()->className());
+    });
+    // Every committed change goes through to the browser's storage at the end of its frame.
+    director->settings().setWriteObserver(
+        [this](const std::string&, const std::string&) { storeChanged_ = true; });
+    GameEvents::setListener(
+        {[](const std::string& kind, const std::string& text) { PageBridge::dialogShown(kind, text); },
+         {},
+         {},
+         {}});
+    session_ = std::make_unique<GameSession>(host_.get(), PageBridge::startLevel());
     session_->launch();
-    savedStamp_ = savedFilesStamp();
     emscripten_set_visibilitychange_callback(this, EM_FALSE, visibilityChanged);
     emscripten_set_devicemotion_callback(this, EM_FALSE, deviceMoved);
     emscripten_set_main_loop_arg(frame, this, 0, EM_FALSE);
@@ -269,9 +272,17 @@ void WebGame::feedAccelerometer(double dt) {
 }
 
 void WebGame::persistWhenChanged() {
-    long long stamp = savedFilesStamp();
-    if (stamp != savedStamp_) {
-        savedStamp_ = stamp;
+    if (storeChanged_) {
+        storeChanged_ = false;
         PageBridge::persist();
     }
+}
+
+// What the player's progress is, as the level selection and the coin label show it.
+extern "C" EMSCRIPTEN_KEEPALIVE int wobblix_coins() {
+    return GameConfig::shareConfig()->getScore();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int wobblix_last_level() {
+    return LevelControler::shareControler()->getLastLevelTag();
 }

@@ -52,5 +52,5 @@ private:
     double accelerometerWait_ = 0;
     engine::Acceleration motion_{0, 0, -1, 0};
     double motionSeenAt_ = -100;
-    long long savedStamp_ = 0;
+    bool storeChanged_ = false;
 };

@@ -3,8 +3,8 @@
 # its own, and fails unless the event logs and every screenshot are the same, byte for byte.
 #   compare_runners.sh NATIVE_WOBBLIX NODE_WOBBLIX_JS SCRIPT
 set -euo pipefail
-native=$1
-node_runner=$2
+native=$(realpath "$1")
+node_runner=$(realpath "$2")
 script=$(realpath "$3")
 
 work=$(mktemp -d)
@@ -20,7 +20,11 @@ play() {
   local dir=$1
   shift
   mkdir -p "$dir/data"
-  (cd "$dir" && "$@" --headless --script "$script" --data "$dir/data" "${options[@]}" >"$dir/events.jsonl" 2>"$dir/log.txt")
+  if ! (cd "$dir" && "$@" --headless --script "$script" --data "$dir/data" "${options[@]}" >"$dir/events.jsonl" 2>"$dir/log.txt"); then
+    echo "$* failed on $(basename "$script"):"
+    tail -5 "$dir/log.txt"
+    exit 1
+  fi
 }
 
 play "$work/native" "$native"

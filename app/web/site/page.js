@@ -1,7 +1,7 @@
 // The page around the game: loading, storage, what the game asks of its host, and the browser's quirks.
 'use strict';
 
-const wobblixState = { events: [], persisting: false, again: false, saves: 0, firstFrameAt: 0 };
+const wobblixState = { events: [], scenes: [], dialogs: [], scene: '', persisting: false, again: false, saves: 0 };
 
 function wobblixShow(id, shown) {
   document.getElementById(id).classList.toggle('hidden', !shown);
@@ -134,6 +134,20 @@ const wobblixPage = {
   otherGames() {
     return wobblixState.otherGames || '';
   },
+  startLevel() {
+    const level = Number(new URLSearchParams(location.search).get('level'));
+    return Number.isInteger(level) && level >= 1 && level <= 25 ? level : -1;
+  },
+  sceneShown(name) {
+    wobblixState.scenes.push(name);
+    wobblixState.scene = name;
+    if (wobblixState.scenes.length === 1) {
+      wobblixState.firstSceneAt = performance.now();
+    }
+  },
+  dialogShown(kind, text) {
+    wobblixState.dialogs.push({ kind, text });
+  },
   fail(why) {
     wobblixPageFailed(why);
   },
@@ -162,7 +176,6 @@ var Module = {
   }],
   onRuntimeInitialized() {
     wobblixShow('loading', false);
-    wobblixState.firstFrameAt = performance.now();
   },
   setStatus(text) {
     // emscripten reports "Downloading data... (done/total)".
@@ -185,6 +198,13 @@ var Module = {
     wobblixPageFailed('游戏意外停止了：' + what);
   },
 };
+
+// A file that cannot be fetched stops the loader with an error of its own, not with an abort.
+window.addEventListener('error', (event) => {
+  if (!document.getElementById('loading').classList.contains('hidden') || !wobblixState.scene) {
+    wobblixPageFailed('游戏没能载入：' + (event.message || '文件下载失败') + '。请检查网络后刷新页面。');
+  }
+});
 
 (function setUp() {
   const problem = wobblixCanRun();
