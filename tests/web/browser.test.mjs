@@ -95,18 +95,24 @@ test('the start screen shows, drawn on the canvas', async () => {
   const page = await open(context);
   assert.equal((await state(page)).scene, 'MainScene');
   await page.waitForTimeout(1500);
-  await shoot(page, 'start');
-  const colours = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
+  const shot = await shoot(page, 'start');
+  // The screenshot as the player sees it, read back through an image: a WebGL canvas keeps no pixels.
+  const colours = await page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
     const probe = document.createElement('canvas');
-    probe.width = 64;
+    probe.width = 67;
     probe.height = 32;
-    probe.getContext('2d').drawImage(canvas, 0, 0, 64, 32);
-    const pixels = probe.getContext('2d').getImageData(0, 0, 64, 32).data;
+    const context = probe.getContext('2d');
+    context.drawImage(image, 0, 0, 67, 32);
+    const pixels = context.getImageData(0, 0, 67, 32).data;
     const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4) seen.add((pixels[i] >> 4) * 256 + (pixels[i + 1] >> 4) * 16 + (pixels[i + 2] >> 4));
+    for (let i = 0; i < pixels.length; i += 4) {
+      seen.add(((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4));
+    }
     return seen.size;
-  });
+  }, shot.toString('base64'));
   assert.ok(colours > 20, `the canvas shows a picture, not a flat colour (${colours} colours)`);
   assert.equal(await page.isVisible('#loading'), false);
   await context.close();
@@ -124,6 +130,7 @@ test('level 1 is won by touch, and a reload right after the win keeps the level 
   assert.deepEqual(won.dialogs.at(-1), { kind: 'win', text: '好厉害哦！\n电脑关了！' });
   assert.equal(won.lastLevel, 2);
   assert.equal(won.coins, 110);
+  // No pause for the store: the reload comes as soon as the win is seen.
   await page.reload();
   await page.waitForFunction(() => window.wobblixState && wobblixState.scene !== '', null, { timeout: 60000 });
   const back = await state(page);
@@ -131,6 +138,10 @@ test('level 1 is won by touch, and a reload right after the win keeps the level 
   assert.equal(back.coins, 110);
   await page.waitForTimeout(1000);
   await shoot(page, 'after-reload');
+  await tap(page, 670, 320);
+  await page.waitForFunction(() => wobblixState.scene === 'LevelSelectorScene', null, { timeout: 10000 });
+  await page.waitForTimeout(800);
+  await shoot(page, 'levels-after-win');
   await context.close();
 });
 

@@ -1,7 +1,7 @@
 // The page around the game: loading, storage, what the game asks of its host, and the browser's quirks.
 'use strict';
 
-const wobblixState = { events: [], scenes: [], dialogs: [], scene: '', persisting: false, again: false, saves: 0 };
+var wobblixState = { events: [], scenes: [], dialogs: [], scene: '', persisting: false, again: false, saves: 0 };
 
 function wobblixShow(id, shown) {
   document.getElementById(id).classList.toggle('hidden', !shown);
@@ -67,7 +67,7 @@ function wobblixFullScreenButton() {
   document.addEventListener('fullscreenchange', () => wobblixShow('fullscreen', touchScreen && !document.fullscreenElement));
 }
 
-const wobblixPage = {
+var wobblixPage = {
   openTab(url) {
     if (/^https?:\/\//i.test(url)) {
       window.open(url, '_blank', 'noopener,noreferrer');
