@@ -130,15 +130,16 @@ test('level 1 is won by touch, and a reload right after the win keeps the level 
   assert.deepEqual(won.dialogs.at(-1), { kind: 'win', text: '好厉害哦！\n电脑关了！' });
   assert.equal(won.lastLevel, 2);
   assert.equal(won.coins, 110);
-  // No pause for the store: the reload comes as soon as the win is seen.
-  await page.reload();
+  // No pause for the store: the page is opened again, on the start screen, as soon as the win is seen.
+  await page.goto(server.url);
   await page.waitForFunction(() => window.wobblixState && wobblixState.scene !== '', null, { timeout: 60000 });
   const back = await state(page);
+  assert.equal(back.scene, 'MainScene');
   assert.equal(back.lastLevel, 2);
   assert.equal(back.coins, 110);
   await page.waitForTimeout(1000);
   await shoot(page, 'after-reload');
-  await tap(page, 670, 320);
+  await tap(page, 670, 290);
   await page.waitForFunction(() => wobblixState.scene === 'LevelSelectorScene', null, { timeout: 10000 });
   await page.waitForTimeout(800);
   await shoot(page, 'levels-after-win');
