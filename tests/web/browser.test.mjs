@@ -196,6 +196,37 @@ test('level 22 is won by moving the phone', async () => {
   await context.close();
 });
 
+test('a share pays 2 coins only when the browser shares; otherwise the picture is downloaded', async () => {
+  const context = await phone();
+  const page = await open(context, '?level=25');
+  await page.waitForTimeout(500);
+  await tap(page, 70, 50);
+  await page.waitForTimeout(1000);
+  const download = page.waitForEvent('download', { timeout: 10000 });
+  await tap(page, 125, 235);
+  assert.equal((await download).suggestedFilename(), 'share.png');
+  await page.waitForTimeout(500);
+  assert.equal((await state(page)).coins, 100);
+  // A browser that shares files: the share sheet opens with the picture and reports it done.
+  await page.evaluate(() => {
+    navigator.canShare = (data) => data.files && data.files[0].type === 'image/png' && data.files[0].size > 1000;
+    navigator.share = async () => {};
+  });
+  const shareOnce = async () => {
+    await tap(page, 125, 235);
+    await page.waitForTimeout(500);
+  };
+  await shareOnce();
+  if (!(await page.evaluate(() => wobblixState.events.includes('shared')))) {
+    // The panel folded away after the first share: fan it out again.
+    await tap(page, 70, 50);
+    await page.waitForTimeout(1000);
+    await shareOnce();
+  }
+  await page.waitForFunction(() => Module._wobblix_coins() === 102, null, { timeout: 10000 });
+  await context.close();
+});
+
 test('sound runs after the first tap', async () => {
   const context = await phone();
   const page = await open(context);
