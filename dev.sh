@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The two ways into the project on a fresh Debian 12 machine:
 #   ./dev.sh play   install what is missing, build, start the game
-#   ./dev.sh test   install what is missing, build, run every test (also under the sanitizers)
+#   ./dev.sh test   install what is missing, build, run every test (also under the sanitizers and on the web)
+#   ./dev.sh web    install what is missing, build the game for the browser, serve it at http://127.0.0.1:8080/
+#   ./dev.sh web build   the same without serving
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,10 +11,13 @@ PACKAGES=(build-essential dpkg-dev desktop-file-utils appstream cmake ninja-buil
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libsqlite3-dev libtinyxml2-dev zlib1g-dev
   librsvg2-dev libcairo2-dev libpng-dev libfontconfig-dev lame fontconfig fonts-noto-cjk fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless)
+# The web build: emscripten and its optimiser's parser, the font cutter, a source package tool for the
+# libraries, and the browser its tests play in.
+WEB_PACKAGES=(emscripten node-acorn python3-fonttools dpkg-dev chromium)
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -33,24 +38,51 @@ build() {
   cmake --build --preset "$1"
 }
 
+# Any node with npm will do; Debian's comes only where there is none, so another install is left alone.
+install_node() {
+  command -v node >/dev/null && command -v npm >/dev/null && return 0
+  install_missing nodejs npm
+}
+
+# The web build packs the native build's resources and is compared with its runner.
+build_web() {
+  install_missing "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  install_node
+  build dev
+  build web
+}
+
+test_web() {
+  build_web
+  [ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+  ctest --preset web
+}
+
 case "${1:-}" in
   play)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build dev
     shift
     exec ./build/dev/app/wobblix "$@"
     ;;
   test)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build dev
     ctest --preset dev
     build asan
     ctest --preset asan
     build fuzz
     ./fuzz/run-all.sh build/fuzz
+    test_web
+    ;;
+  web)
+    build_web
+    [ "${2:-}" = "build" ] && exit 0
+    echo "Wobblix is served at http://127.0.0.1:8080/ (Ctrl-C stops it)"
+    exec /usr/bin/python3 -m http.server 8080 --bind 127.0.0.1 --directory build/web/site
     ;;
   *)
-    echo "usage: $0 play [game options] | test" >&2
+    echo "usage: $0 play [game options] | test | web [build]" >&2
     exit 2
     ;;
 esac

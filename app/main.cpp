@@ -1,6 +1,8 @@
 #include "common/CommandLine.h"
 #include "common/InstalledResources.h"
+#ifndef __EMSCRIPTEN__
 #include "desktop/DesktopGame.h"
+#endif
 #include "engine/app/ProcessSetUp.h"
 #include "headless/HeadlessRunner.h"
 
@@ -25,9 +27,11 @@ int main(int argc, char** argv) {
     if (options.resourceDir.empty()) {
         options.resourceDir = InstalledResources::besideProgram();
     }
+#ifndef __EMSCRIPTEN__
     if (!options.headless) {
         return DesktopGame(options).run();
     }
+#endif
     HeadlessRunner runner(options, stdout);
     if (options.script.empty() || options.script == "-") {
         return runner.run(std::cin);

@@ -1,5 +1,6 @@
 #include "common/CommandLine.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/platform/WallClock.h"
 
 #include <charconv>
@@ -7,7 +8,7 @@
 namespace {
 
 template <class Number> bool parseNumber(const std::string& text, Number& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = engine::NumberText::read(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
 

@@ -3,6 +3,7 @@
 #include "GameApplication.h"
 #include "HostCalls.h"
 #include "common/GameSession.h"
+#include "common/KeyboardTilt.h"
 #include "demo/DemoScene.h"
 #include "desktop/DesktopHost.h"
 #include "engine/app/Director.h"
@@ -37,20 +38,6 @@ engine::Services desktopServices(const CommandLine& options) {
     services.clock = std::make_unique<engine::WallClock>();
     services.messageBox = std::make_unique<engine::SdlMessageBox>();
     return services;
-}
-
-// Keyboard tilt: arrows lean the phone; holding S shakes it.
-engine::Acceleration tiltFromKeys(double time) {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    engine::Acceleration sample{0, 0, -1, time};
-    if (keys[SDL_SCANCODE_S]) {
-        // Sharp swings to and fro along the phone's x axis alone, as a real shake reads.
-        double swing = (static_cast<long>(time * 30) % 2 == 0) ? 1.5 : -1.5;
-        return {swing, 0, 0, time};
-    }
-    sample.x = (keys[SDL_SCANCODE_RIGHT] ? 0.5 : 0) - (keys[SDL_SCANCODE_LEFT] ? 0.5 : 0);
-    sample.y = (keys[SDL_SCANCODE_UP] ? 0.5 : 0) - (keys[SDL_SCANCODE_DOWN] ? 0.5 : 0);
-    return sample;
 }
 
 double secondsSince(Uint64 start) {
@@ -200,7 +187,7 @@ int DesktopGame::run() {
             accelerometerWait -= dt;
             if (accelerometerWait <= 0) {
                 accelerometerWait = director->keys().accelerometerInterval();
-                director->queueAcceleration(tiltFromKeys(director->totalTime()));
+                director->queueAcceleration(KeyboardTilt::sample(director->totalTime()));
             }
             director->drawFrame(static_cast<float>(dt));
             waitForNextFrame(current, director->framesRunning() ? director->frameInterval() : 1.0 / 60);

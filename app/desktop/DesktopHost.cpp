@@ -1,46 +1,18 @@
 #include "desktop/DesktopHost.h"
 
-#include "GameScene.h"
 #include "HostCalls.h"
+#include "common/HostMessage.h"
+#include "common/Walkthrough.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/MessageBox.h"
-#include "engine/scene/Scene.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
 
-std::string DesktopHost::stringField(const std::string& message, const std::string& name) {
-    std::string key = "\"" + name + "\":\"";
-    auto at = message.find(key);
-    if (at == std::string::npos) {
-        return "";
-    }
-    std::string value;
-    for (std::size_t i = at + key.size(); i < message.size(); ++i) {
-        char c = message[i];
-        if (c == '"') {
-            break;
-        }
-        if (c == '\\' && i + 1 < message.size()) {
-            char escaped = message[++i];
-            value += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
-            continue;
-        }
-        value += c;
-    }
-    return value;
-}
-
-bool DesktopHost::isWebAddress(const std::string& url) {
-    return (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) &&
-           url.find_first_of(" \n\r\t") == std::string::npos;
-}
-
 void DesktopHost::openInBrowser(const std::string& url) {
-    if (!isWebAddress(url)) {
+    if (!HostMessage::isWebAddress(url)) {
         engine::Log::warning("not opening a non-web address: " + url);
         return;
     }
@@ -53,48 +25,18 @@ void DesktopHost::openInBrowser(const std::string& url) {
     }
 }
 
-namespace {
-constexpr const char* WalkthroughTitle = "攻略";
-
-GameScene* runningLevel() {
-    engine::Scene* scene = engine::Director::get()->currentScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* level = dynamic_cast<GameScene*>(child)) {
-            return level;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
-void DesktopHost::showWalkthrough(const std::string& levelTag) {
-    GameScene* level = runningLevel();
-    if (!level || std::to_string(level->getLevelTag()) != levelTag) {
-        engine::Log::warning("no running level " + levelTag + " to show the walkthrough of");
-        return;
-    }
-    std::string text;
-    for (const std::string& hint : level->getWalkthrough()) {
-        text += (text.empty() ? "" : "\n\n") + hint;
-    }
-    engine::Director::get()->messageBox().show(WalkthroughTitle, text);
-}
-
 void DesktopHost::send(const std::string& message) {
     engine::Log::info("host message: " + message);
-    std::string group = stringField(message, "group");
-    std::string func = stringField(message, "func");
+    std::string group = HostMessage::stringField(message, "group");
+    std::string func = HostMessage::stringField(message, "func");
     if (group == "about" && func == "forward") {
-        openInBrowser(stringField(message, "url"));
+        openInBrowser(HostMessage::stringField(message, "url"));
     } else if (group == "ad" && func == "checkAdWallScore" && offerWallPoints_) {
         int points = *offerWallPoints_;
         engine::Director::get()->queueTask([points] { HostCalls::domoUpdateScore(points); });
     } else if (group == "gameRaiders") {
         // After the click's own handling: the box blocks until it is closed.
-        engine::Director::get()->queueTask([func] { showWalkthrough(func); });
+        engine::Director::get()->queueTask([func] { Walkthrough::show(func); });
     } else if (group == "share" && shareSucceeds_) {
         engine::Director::get()->queueTask([] { HostCalls::shareSuccess(0); });
     }

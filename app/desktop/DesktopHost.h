@@ -14,13 +14,8 @@ public:
         : offerWallPoints_(offerWallPoints), shareSucceeds_(shareSucceeds) {}
     void send(const std::string& message) override;
 
-    // The value of a string field of a message, unescaped; empty when absent.
-    static std::string stringField(const std::string& message, const std::string& name);
-    static bool isWebAddress(const std::string& url);
-
 private:
     void openInBrowser(const std::string& url);
-    static void showWalkthrough(const std::string& levelTag);
     std::optional<int> offerWallPoints_;
     bool shareSucceeds_;
 };

@@ -1,5 +1,7 @@
 #include "headless/ScriptLine.h"
 
+#include "engine/base/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -16,12 +18,12 @@ std::vector<std::string> splitWords(const std::string& line) {
 }
 
 bool toDouble(const std::string& text, double& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = engine::NumberText::read(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 bool toInt(const std::string& text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = engine::NumberText::read(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
 

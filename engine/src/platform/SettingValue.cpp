@@ -1,6 +1,7 @@
 #include "platform/SettingValue.h"
 
 #include "engine/base/JsonText.h"
+#include "engine/base/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 
 template <class Number> bool parseWhole(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, out);
+    auto [stop, error] = NumberText::read(text.data(), end, out);
     return error == std::errc() && stop == end && !text.empty();
 }
 
@@ -33,7 +34,7 @@ int clampToInt(double value, int fallback) {
 // Shortest text that reads back as the same float, so 0.3f is "0.3" and not "0.300000012".
 std::string shortest(float value) {
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = NumberText::writeShortest(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +31,7 @@ std::string withoutFontExtension(const std::string& name) {
     return name;
 }
 
+#ifndef __EMSCRIPTEN__
 // fontconfig's best match for the pattern, built by hand: a family like "MarkerFelt-Thin" must not be
 // read as fontconfig's "family-size" syntax.
 std::optional<FontFace> match(const char* family, const char* language) {
@@ -59,6 +62,7 @@ std::optional<FontFace> match(const char* family, const char* language) {
     }
     return face;
 }
+#endif
 
 } // namespace
 
@@ -102,6 +106,11 @@ std::optional<FontFace> FontResolver::fromFontsFolder(const std::string& name, c
 }
 
 std::optional<FontFace> FontResolver::fromFontconfig(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    // The site carries its fonts and their map; there is nothing installed to ask.
+    (void)name;
+    return std::nullopt;
+#else
     if (!FcInit()) {
         return std::nullopt;
     }
@@ -111,6 +120,7 @@ std::optional<FontFace> FontResolver::fromFontconfig(const std::string& name) {
     std::optional<FontFace> fallback = match(nullptr, nullptr);
     bool known = named && (!fallback || named->path != fallback->path || named->index != fallback->index);
     return known ? named : match(nullptr, "zh-cn");
+#endif
 }
 
 } // namespace engine

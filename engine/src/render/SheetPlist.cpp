@@ -3,6 +3,7 @@
 #include "base/ParseXmlDocument.h"
 #include "base/ReadWholeFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -41,7 +42,7 @@ std::string_view trimmed(std::string_view text) {
 std::optional<float> parseNumber(std::string_view text) {
     text = trimmed(text);
     float value = 0;
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, failure] = NumberText::read(text.data(), text.data() + text.size(), value);
     if (text.empty() || failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

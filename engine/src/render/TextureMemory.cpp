@@ -51,6 +51,10 @@ void TextureMemory::holdPixels(std::vector<std::uint8_t> rgba) const {
 }
 
 void TextureMemory::decodeInBackground() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads to decode on: the picture is read where it is first drawn, as without a head start.
+    return;
+#endif
     if (!owner_.isFromFile() || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
         return;
     }

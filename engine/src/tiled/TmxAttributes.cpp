@@ -1,6 +1,7 @@
 #include "tiled/TmxAttributes.h"
 
-#include <charconv>
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 #include <string_view>
 #include <tinyxml2.h>
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 template <typename Number> bool parseWhole(std::string_view text, Number& value) {
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, failure] = NumberText::read(text.data(), text.data() + text.size(), value);
     return !text.empty() && failure == std::errc() && end == text.data() + text.size();
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/input/Touch.h"
+
+// The accelerometer on a computer: the arrow keys lean the phone; holding S shakes it.
+class KeyboardTilt {
+public:
+    static engine::Acceleration sample(double time);
+};
