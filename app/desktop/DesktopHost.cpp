@@ -1,11 +1,9 @@
 #include "desktop/DesktopHost.h"
 
-#include "GameScene.h"
 #include "HostCalls.h"
+#include "WalkthroughRequest.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/MessageBox.h"
-#include "engine/scene/Scene.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,36 +51,6 @@ void DesktopHost::openInBrowser(const std::string& url) {
     }
 }
 
-namespace {
-constexpr const char* WalkthroughTitle = "攻略";
-
-GameScene* runningLevel() {
-    engine::Scene* scene = engine::Director::get()->currentScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* level = dynamic_cast<GameScene*>(child)) {
-            return level;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
-void DesktopHost::showWalkthrough(const std::string& levelTag) {
-    GameScene* level = runningLevel();
-    if (!level || std::to_string(level->getLevelTag()) != levelTag) {
-        engine::Log::warning("no running level " + levelTag + " to show the walkthrough of");
-        return;
-    }
-    std::string text;
-    for (const std::string& hint : level->getWalkthrough()) {
-        text += (text.empty() ? "" : "\n\n") + hint;
-    }
-    engine::Director::get()->messageBox().show(WalkthroughTitle, text);
-}
-
 void DesktopHost::send(const std::string& message) {
     engine::Log::info("host message: " + message);
     std::string group = stringField(message, "group");
@@ -92,9 +60,8 @@ void DesktopHost::send(const std::string& message) {
     } else if (group == "ad" && func == "checkAdWallScore" && offerWallPoints_) {
         int points = *offerWallPoints_;
         engine::Director::get()->queueTask([points] { HostCalls::domoUpdateScore(points); });
-    } else if (group == "gameRaiders") {
-        // After the click's own handling: the box blocks until it is closed.
-        engine::Director::get()->queueTask([func] { showWalkthrough(func); });
+    } else if (WalkthroughRequest::answerWithReplay(message)) {
+        // A desktop has no walkthrough page: the game shows the solution itself.
     } else if (group == "share" && shareSucceeds_) {
         engine::Director::get()->queueTask([] { HostCalls::shareSuccess(0); });
     }
