@@ -1,6 +1,7 @@
 #include "GhostFinger.h"
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/FrameCache.h"
 
 #include <algorithm>
 
@@ -34,6 +35,8 @@ GhostFinger* GhostFinger::create() {
 }
 
 bool GhostFinger::init() {
+    // Loaded once and kept: the book may be opened on any level.
+    engine::FrameCache::shared().addSheet("walkthrough.plist");
     ring_ = engine::Sprite::fromFrame("ghost-press.png");
     addChild(ring_, 0);
     hand_ = engine::Sprite::fromFrame("ghost-hand.png");

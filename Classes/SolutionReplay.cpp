@@ -13,13 +13,11 @@
 #include "engine/platform/Random48.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WallClock.h"
-#include "engine/render/FrameCache.h"
 #include "engine/scene/Scene.h"
 
 using engine::Director;
 
 namespace {
-constexpr const char* GhostSheet = "walkthrough.plist";
 constexpr int GhostZ = 5000;
 
 GameScene* levelIn(engine::Scene* scene) {
@@ -53,7 +51,6 @@ bool SolutionReplay::start(int levelTag) {
     if (!solution) {
         return false;
     }
-    engine::FrameCache::shared().addSheet(GhostSheet);
     JniUtil::holdMessages(true);
     Director::get()->settings().holdChanges();
     // A plain scene for one frame, so that the level leaving draws nothing from the seed of the show.
