@@ -34,3 +34,15 @@ void GameEvents::fileWritten(const std::string& name, bool ok) {
         listener().file(name, ok);
     }
 }
+
+void GameEvents::replayStarted(int level) {
+    if (listener().replay) {
+        listener().replay("start", level, false);
+    }
+}
+
+void GameEvents::replayStopped(int level, bool won) {
+    if (listener().replay) {
+        listener().replay("stop", level, won);
+    }
+}

@@ -11,6 +11,8 @@ public:
         std::function<void(const std::string& text)> panelMessage;
         std::function<void(int change)> coins;
         std::function<void(const std::string& name, bool ok)> file;
+        // A level's solution began or stopped being shown (op "start" or "stop"); won: whether it was.
+        std::function<void(const std::string& op, int level, bool won)> replay;
     };
 
     static void setListener(Listener listener);
@@ -19,4 +21,6 @@ public:
     static void coinsAnimated(int change);
     // A file the game writes for the host (the shared picture), and whether it was written whole.
     static void fileWritten(const std::string& name, bool ok);
+    static void replayStarted(int level);
+    static void replayStopped(int level, bool won);
 };

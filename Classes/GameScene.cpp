@@ -79,8 +79,10 @@ void GameScene::onEnter() {
         Log::info(Log::format("批量绘制：%s", texturePngName.c_str()));
     }
     initScene();
-    walkthrough = messages;
-    LevelControler::shareControler()->setCurrentLevelTag(getLevelTag());
+    // A level only watched is not the one the player is at, even when it is the same.
+    if (!replay) {
+        LevelControler::shareControler()->setCurrentLevelTag(getLevelTag());
+    }
     registerLevelTouches();
 }
 
@@ -185,8 +187,9 @@ void GameScene::gameWin(engine::Node*, const char* text) {
         pGameWin->getMessageLabel()->setString(text);
     }
     GameEvents::dialogShown("win", pGameWin->getMessageLabel()->getString());
+    decided = true;
     LevelControler* levels = LevelControler::shareControler();
-    if (levels->getCurrentLevelTag() == levels->getLastLevelTag()) {
+    if (!replay && levels->getCurrentLevelTag() == levels->getLastLevelTag()) {
         // The next level and its reward are saved together.
         engine::SettingsTransaction change(Director::get()->settings());
         levels->setLastLevelTag(levels->getCurrentLevelTag() + 1);
@@ -206,6 +209,7 @@ void GameScene::gameOver(engine::Node*, const char* text) {
         dialog->getMessageLabel()->setString(text);
     }
     GameEvents::dialogShown("over", dialog->getMessageLabel()->getString());
+    decided = true;
     VoiceUtil::stopBackgroundMusic(true);
     stopUpdate();
     setIsGameOver(true);

@@ -47,10 +47,13 @@ public:
     virtual void setTexturePngName(const std::string& name) { texturePngName = name; }
     virtual std::vector<std::string>& getMessages() { return messages; }
     virtual void setMessages(const std::vector<std::string>& list) { messages = list; }
-    // Every hint the level set up, also those the player has already bought.
-    const std::vector<std::string>& getWalkthrough() const { return walkthrough; }
     virtual bool getIsGameOver() { return isGameOver; }
     virtual void setIsGameOver(bool value) { isGameOver = value; }
+    // A level built to show its solution: winning it pays and opens nothing.
+    bool isReplay() const { return replay; }
+    // Won or lost: its end dialog is up.
+    bool isDecided() const { return decided; }
+    void setReplay(bool value) { replay = value; }
     virtual bool getMenuIsShow() { return menuIsShow; }
     virtual void setMenuIsShow(bool value) { menuIsShow = value; }
     // Base set-up, then the sheet names NAME.plist and NAME.png; null means no sheet of its own.
@@ -114,7 +117,8 @@ protected:
     std::string texturePlistName;
     std::string texturePngName;
     std::vector<std::string> messages;
-    std::vector<std::string> walkthrough;
     bool isGameOver = false;
     bool menuIsShow = false;
+    bool replay = false;
+    bool decided = false;
 };

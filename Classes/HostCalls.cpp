@@ -2,6 +2,7 @@
 
 #include "DMScoreManager.h"
 #include "GameConfig.h"
+#include "SolutionReplay.h"
 #include "engine/base/Log.h"
 
 void HostCalls::domoUpdateScore(int points) {
@@ -27,4 +28,9 @@ void HostCalls::setIsHidden(int value) {
 void HostCalls::setIsMute4Effect(int value) {
     engine::Log::info("setIsMute4Effect");
     GameConfig::shareConfig()->setIsMute4Effect(value != 0);
+}
+
+void HostCalls::playWalkthrough(int levelTag) {
+    engine::Log::info("playWalkthrough");
+    SolutionReplay::start(levelTag);
 }

@@ -6,8 +6,13 @@
 
 namespace {
 HostChannel* currentChannel = nullptr;
+bool messagesHeld = false;
 
 } // namespace
+
+void JniUtil::holdMessages(bool held) {
+    messagesHeld = held;
+}
 
 void JniUtil::setChannel(HostChannel* channel) {
     currentChannel = channel;
@@ -19,6 +24,10 @@ HostChannel* JniUtil::channel() {
 
 void JniUtil::callJni(const char* message) {
     std::string text = message ? message : "";
+    if (messagesHeld) {
+        engine::Log::info("not sent to the host during a replay: " + text);
+        return;
+    }
     if (!currentChannel) {
         engine::Log::info("jni->no host/callJni:此函数不存在 " + text);
         engine::Log::info("jni-java函数执行完毕");

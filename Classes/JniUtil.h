@@ -17,6 +17,8 @@ public:
     static std::string urlAttribute(const std::string& url);
     static std::string shareAttribute(int levelTag);
 
+    // While held, messages are logged and dropped: what the player merely watches tells the host nothing.
+    static void holdMessages(bool held);
     static void setChannel(HostChannel* channel);
     static HostChannel* channel();
 };

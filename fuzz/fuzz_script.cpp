@@ -3,8 +3,8 @@
 // to the host) must be valid JSON, and a command it accepts has arguments the runner can use as they are.
 #include "EventChecks.h"
 #include "MoreVersionText.h"
+#include "ScriptLine.h"
 #include "engine/base/Log.h"
-#include "headless/ScriptLine.h"
 
 #include <cmath>
 #include <cstdint>

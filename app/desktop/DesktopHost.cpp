@@ -1,8 +1,8 @@
 #include "desktop/DesktopHost.h"
 
 #include "HostCalls.h"
+#include "WalkthroughRequest.h"
 #include "common/HostMessage.h"
-#include "common/Walkthrough.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
@@ -34,9 +34,8 @@ void DesktopHost::send(const std::string& message) {
     } else if (group == "ad" && func == "checkAdWallScore" && offerWallPoints_) {
         int points = *offerWallPoints_;
         engine::Director::get()->queueTask([points] { HostCalls::domoUpdateScore(points); });
-    } else if (group == "gameRaiders") {
-        // After the click's own handling: the box blocks until it is closed.
-        engine::Director::get()->queueTask([func] { Walkthrough::show(func); });
+    } else if (WalkthroughRequest::answerWithReplay(message)) {
+        // A desktop has no walkthrough page: the game shows the solution itself.
     } else if (group == "share" && shareSucceeds_) {
         engine::Director::get()->queueTask([] { HostCalls::shareSuccess(0); });
     }

@@ -5,7 +5,8 @@
 using engine::NodeWriter;
 
 void EventLog::write(const std::string& event, const std::string& fields) {
-    std::fputs((line(now_(), event, fields) + "\n").c_str(), out_);
+    std::string marked = replay_ ? (fields.empty() ? "" : fields + ",") + flag("replay", true) : fields;
+    std::fputs((line(now_(), event, marked) + "\n").c_str(), out_);
 }
 
 std::string EventLog::line(double t, const std::string& event, const std::string& fields) {

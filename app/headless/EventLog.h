@@ -12,6 +12,8 @@ public:
     // fields: the members after "t" and "ev", already JSON ("\"class\":\"MainScene\"") or empty.
     void write(const std::string& event, const std::string& fields = "");
     void flush();
+    // While set, every event carries "replay":true: it happened in a solution shown, not in play.
+    void setReplay(bool replay) { replay_ = replay; }
     // The line write() puts out at time t, without its newline.
     static std::string line(double t, const std::string& event, const std::string& fields = "");
 
@@ -23,4 +25,5 @@ public:
 private:
     std::FILE* out_;
     std::function<double()> now_;
+    bool replay_ = false;
 };

@@ -3,6 +3,8 @@
 #include "GameApplication.h"
 #include "GameEvents.h"
 #include "HostCalls.h"
+#include "ScriptFrames.h"
+#include "ScriptLine.h"
 #include "common/GameSession.h"
 #include "engine/app/Director.h"
 #include "engine/app/HeadlessDriver.h"
@@ -15,7 +17,6 @@
 #include "engine/scene/NodeWriter.h"
 #include "engine/scene/Scene.h"
 #include "headless/RecordingHost.h"
-#include "headless/ScriptLine.h"
 
 using engine::Director;
 
@@ -123,6 +124,16 @@ void HeadlessRunner::connectEvents() {
         [this](int change) { log_.write("coins", EventLog::num("change", change)); },
         [this](const std::string& name, bool ok) {
             log_.write("file", EventLog::str("name", name) + "," + EventLog::flag("ok", ok));
+        },
+        [this](const std::string& op, int level, bool won) {
+            std::string fields = EventLog::str("op", op) + "," + EventLog::num("level", level);
+            if (op == "stop") {
+                fields += "," + EventLog::flag("won", won);
+            }
+            // Marked from the start event to the stop event alike, so a script can tell either way.
+            log_.setReplay(true);
+            log_.write("replay", fields);
+            log_.setReplay(op == "start");
         },
     });
 }
@@ -246,6 +257,10 @@ bool HeadlessRunner::runCommand(const ScriptLine& line) {
         options_.surfaceWidth = static_cast<int>(line.number(0));
         options_.surfaceHeight = static_cast<int>(line.number(1));
         driver_->resize(options_.surfaceWidth, options_.surfaceHeight);
+    } else if (command == "type-time") {
+        for (engine::Point key : ScriptFrames::timeKeys(line, Director::get()->clock().localTime())) {
+            driver_->tap(key);
+        }
     } else if (command == "accel") {
         driver_->accelerate(line.number(0), line.number(1), line.number(2));
     } else if (command == "host") {
@@ -279,6 +294,8 @@ void HeadlessRunner::runHostCall(const ScriptLine& line) {
         HostCalls::setIsHidden(value);
     } else if (call == "setIsMute4Effect") {
         HostCalls::setIsMute4Effect(value);
+    } else if (call == "playWalkthrough") {
+        HostCalls::playWalkthrough(value);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "headless/RecordingHost.h"
 
+#include "WalkthroughRequest.h"
 #include "engine/base/Log.h"
 
 void RecordingHost::send(const std::string& message) {
@@ -9,4 +10,6 @@ void RecordingHost::send(const std::string& message) {
         onMessage_(message);
     }
     engine::Log::info("jni-java函数执行完毕");
+    // Like the desktop, the runner has no walkthrough page: the book plays the solution.
+    WalkthroughRequest::answerWithReplay(message);
 }

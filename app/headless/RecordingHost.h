@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// The headless runner's host: keeps every message and tells the runner, which writes a "host" event.
+// The headless runner's host: keeps every message and tells the runner, which writes a "host" event; it
+// answers the walkthrough book with the game's replay, as the desktop does.
 class RecordingHost : public HostChannel {
 public:
     explicit RecordingHost(std::function<void(const std::string&)> onMessage = {})

@@ -1,4 +1,4 @@
-// The five native methods of com.wobblix.game.GameSceneActivity: the host's calls into the game. Each may
+// The native methods of com.wobblix.game.GameSceneActivity: the host's calls into the game. Each may
 // come from any thread; HostCalls runs on the engine thread and logs the call's name.
 #include "HostCalls.h"
 #include "JavaStrings.h"
@@ -32,6 +32,12 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_setIsHidden(JNIEn
 JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_setIsMute4Effect(JNIEnv*, jobject,
                                                                                 jint value) {
     JniGame::get().onEngineThread("setIsMute4Effect", [value] { HostCalls::setIsMute4Effect(value); });
+}
+
+// For a host without a walkthrough page: the book's message answered with the game's own replay.
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameSceneActivity_playWalkthrough(JNIEnv*, jobject,
+                                                                               jint levelTag) {
+    JniGame::get().onEngineThread("playWalkthrough", [levelTag] { HostCalls::playWalkthrough(levelTag); });
 }
 
 } // extern "C"

@@ -1,8 +1,8 @@
 #include "web/WebHost.h"
 
 #include "HostCalls.h"
+#include "WalkthroughRequest.h"
 #include "common/HostMessage.h"
-#include "common/Walkthrough.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "web/PageBridge.h"
@@ -20,8 +20,8 @@ void WebHost::send(const std::string& message) {
         } else {
             engine::Log::warning("not opening a non-web address: " + url);
         }
-    } else if (group == "gameRaiders") {
-        engine::Director::get()->queueTask([func] { Walkthrough::show(func); });
+    } else if (WalkthroughRequest::answerWithReplay(message)) {
+        // As on the desktop: the page has no walkthrough of its own, the game shows the solution.
     } else if (group == "share") {
         PageBridge::sharePicture(writableDir_ + "/share.png");
     }

@@ -1,4 +1,4 @@
-#include "headless/ScriptLine.h"
+#include "ScriptLine.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"wait -1", Kind::Error, "cannot run: wait (check its arguments)"},
         LineCase{"wait 1e9", Kind::Error, "cannot run: wait (check its arguments)"},
         LineCase{"tap 1 nan", Kind::Error, "cannot run: tap (check its arguments)"},
+        LineCase{"type-time 0 0 1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 9 9", Kind::Command, "type-time"},
+        LineCase{"type-time 0 0 1 1 2 2", Kind::Error, "cannot run: type-time (check its arguments)"},
         LineCase{"key home", Kind::Error, "cannot run: key (check its arguments)"},
         LineCase{"dance", Kind::Error, "cannot run: dance"},
         LineCase{"restart now", Kind::Error, "cannot run: restart (check its arguments)"},

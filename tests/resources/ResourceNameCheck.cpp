@@ -95,6 +95,13 @@ std::vector<std::string> ResourceNameCheck::sheetsLoadedBy(const std::vector<Sou
         if (literal.callee == "initWithTextureName") {
             sheets.push_back(literal.text);
         }
+        // A class that adds a sheet to the frame cache itself loads it too.
+        const std::string plist = ".plist";
+        bool added = literal.callee == "addSheet" && literal.text.size() > plist.size() &&
+                     literal.text.compare(literal.text.size() - plist.size(), plist.size(), plist) == 0;
+        if (added) {
+            sheets.push_back(literal.text.substr(0, literal.text.size() - plist.size()));
+        }
     }
     return sheets;
 }

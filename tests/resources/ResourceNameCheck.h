@@ -24,7 +24,7 @@ public:
     std::vector<std::string> checkSource(const std::string& shownName,
                                          const std::vector<SourceLiteral>& literals,
                                          const std::vector<std::string>& ownSheets) const;
-    // The sheets named by initWithTextureName("...") calls.
+    // The sheets named by initWithTextureName("...") and addSheet("....plist") calls.
     static std::vector<std::string> sheetsLoadedBy(const std::vector<SourceLiteral>& literals);
 
 private:

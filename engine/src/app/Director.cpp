@@ -154,26 +154,74 @@ void Director::end() {
 }
 
 void Director::queueTouchBegan(int id, Point p) {
+    if (platformHeldBack()) {
+        interruptFeed();
+        return;
+    }
     input_.push_back([this, id, p] { touches_.touchBegan(id, p); });
 }
 void Director::queueTouchMoved(int id, Point p) {
-    input_.push_back([this, id, p] { touches_.touchMoved(id, p); });
+    if (!platformHeldBack()) {
+        input_.push_back([this, id, p] { touches_.touchMoved(id, p); });
+    }
 }
 void Director::queueTouchEnded(int id, Point p) {
-    input_.push_back([this, id, p] { touches_.touchEnded(id, p); });
+    if (!platformHeldBack()) {
+        input_.push_back([this, id, p] { touches_.touchEnded(id, p); });
+    }
 }
 void Director::queueTouchCancelled(int id, Point p) {
-    input_.push_back([this, id, p] { touches_.touchCancelled(id, p); });
+    if (!platformHeldBack()) {
+        input_.push_back([this, id, p] { touches_.touchCancelled(id, p); });
+    }
 }
 void Director::queueBackKey() {
+    if (platformHeldBack()) {
+        interruptFeed();
+        return;
+    }
     input_.push_back([this] { keys_.backKey(); });
 }
 void Director::queueMenuKey() {
-    input_.push_back([this] { keys_.menuKey(); });
+    if (!platformHeldBack()) {
+        input_.push_back([this] { keys_.menuKey(); });
+    }
 }
 void Director::queueAcceleration(const Acceleration& sample) {
-    input_.push_back([this, sample] { keys_.acceleration(sample); });
+    if (!platformHeldBack()) {
+        input_.push_back([this, sample] { keys_.acceleration(sample); });
+    }
 }
+
+void Director::interruptFeed() {
+    input_.push_back([this] {
+        if (feed_) {
+            feed_->interrupted();
+        }
+    });
+}
+
+void Director::playFeed(std::unique_ptr<InputFeed> feed) {
+    stopFeed();
+    feed_ = std::move(feed);
+}
+
+void Director::stopFeed() {
+    if (feed_) {
+        endedFeed_ = std::move(feed_);
+    }
+}
+
+void Director::feedFrame() {
+    InputFeed* playing = feed_.get();
+    feeding_ = true;
+    bool more = playing->nextFrame();
+    feeding_ = false;
+    if (!more && feed_.get() == playing) {
+        stopFeed();
+    }
+}
+
 void Director::queueTask(std::function<void()> task) {
     tasks_.push("task", std::move(task));
 }
@@ -205,6 +253,10 @@ void Director::drawFrame(float dt) {
     if (!animating_ || ended_) {
         return;
     }
+    if (feed_) {
+        dt = feed_->frameTime();
+        feedFrame();
+    }
     deliverInput();
     if (!paused_) {
         scheduler_.tick(dt);
@@ -218,6 +270,7 @@ void Director::drawFrame(float dt) {
     pictures_.frameDrawn();
     ++frames_;
     totalTime_ += dt;
+    endedFeed_.reset();
     AutoreleasePool::shared().drain();
 }
 
@@ -236,6 +289,8 @@ void Director::reset(bool runExitHandlers) {
         running_->onExit();
         running_->cleanup();
     }
+    feed_.reset();
+    endedFeed_.reset();
     running_.reset();
     next_.reset();
     input_.clear();

@@ -4,6 +4,7 @@
 #include "platform/SettingsFile.h"
 
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -39,6 +40,8 @@ struct SettingsStore::Impl {
     SettingValues pending;
     std::unique_ptr<SettingsFile> file;
     WriteObserver observer;
+    // The values when a hold began; present while changes are held.
+    std::optional<SettingValues> heldFrom;
     bool failing = false;
     int transactionDepth = 0;
     bool flushAsked = false;
@@ -55,13 +58,13 @@ struct SettingsStore::Impl {
         }
         // A key set to the value the file holds already has nothing to write: entering a level again
         // stores its tag again, and a flush for it would cost a commit for nothing.
-        auto held = values.find(key);
-        bool alreadyStored = held != values.end() && held->second == value && !pending.count(key);
+        auto stored = values.find(key);
+        bool alreadyStored = stored != values.end() && stored->second == value && !pending.count(key);
         values[key] = value;
         if (observer) {
             observer(key, value.toJson());
         }
-        if (!alreadyStored) {
+        if (!alreadyStored && !heldFrom) {
             pending[key] = std::move(value);
         }
     }
@@ -182,6 +185,19 @@ void SettingsStore::endTransaction() {
     if (--impl_->transactionDepth == 0 && impl_->flushAsked) {
         impl_->flushAsked = false;
         impl_->flush();
+    }
+}
+
+void SettingsStore::holdChanges() {
+    if (!impl_->heldFrom) {
+        impl_->heldFrom = impl_->values;
+    }
+}
+
+void SettingsStore::releaseChanges() {
+    if (impl_->heldFrom) {
+        impl_->values = std::move(*impl_->heldFrom);
+        impl_->heldFrom.reset();
     }
 }
 

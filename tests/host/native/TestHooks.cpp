@@ -10,6 +10,7 @@
 #include "JniUtil.h"
 #include "LevelControler.h"
 #include "RecordedLog.h"
+#include "SolutionReplay.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/audio/SilentAudio.h"
@@ -64,7 +65,8 @@ std::string gameState() {
         << "frames=" << director->frameCount() << "\n"
         << "musicPlaying=" << director->audio().isMusicPlaying() << "\n"
         << "level=" << (level ? level->getLevelTag() : -1) << "\n"
-        << "menuShown=" << (level && level->getMenuIsShow()) << "\n";
+        << "menuShown=" << (level && level->getMenuIsShow()) << "\n"
+        << "replaying=" << SolutionReplay::isPlaying() << "\n";
     return out.str();
 }
 

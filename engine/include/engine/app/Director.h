@@ -4,6 +4,7 @@
 #include "engine/app/Services.h"
 #include "engine/app/TaskQueue.h"
 #include "engine/base/RefPtr.h"
+#include "engine/input/InputFeed.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/PictureKeeping.h"
@@ -91,6 +92,12 @@ public:
     // belongs to the engine's thread.
     void queueTask(std::function<void()> task);
 
+    // Plays the feed into the frames from the next one on, in place of one already playing (see InputFeed).
+    void playFeed(std::unique_ptr<InputFeed> feed);
+    // Ends the feed playing, if any; safe from within the feed's own calls.
+    void stopFeed();
+    InputFeed* feed() const { return feed_.get(); }
+
     // One frame of dt seconds. Does nothing while the animation is stopped.
     void drawFrame(float dt);
     // Draws the running scene once, without advancing time.
@@ -116,6 +123,10 @@ private:
     Director();
     void runTasks();
     void deliverInput();
+    void feedFrame();
+    // Whether input queued now comes from the platform while a feed holds the scenes' input.
+    bool platformHeldBack() const { return feed_ && !feeding_; }
+    void interruptFeed();
     void swapScene();
     Size surfaceLayout() const;
     // The running scene's layout, or the one a scene built now takes.
@@ -128,6 +139,10 @@ private:
     TouchDispatcher touches_;
     KeyDispatcher keys_;
     std::deque<std::function<void()>> input_;
+    std::unique_ptr<InputFeed> feed_;
+    // A feed that ended during a frame lives to the frame's end: it may still be inside its own call.
+    std::unique_ptr<InputFeed> endedFeed_;
+    bool feeding_ = false;
     TaskQueue tasks_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;

@@ -18,6 +18,7 @@ public:
     // With a value, every later seed() uses it instead of its argument, and the state is reset to it now,
     // so a run started with a fixed seed is reproducible from its first draw. Empty lifts the override.
     void setSeedOverride(std::optional<long> s);
+    std::optional<long> seedOverride() const { return override_; }
 
 private:
     void applySeed(long s);

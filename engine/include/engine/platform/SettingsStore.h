@@ -57,6 +57,11 @@ public:
     void beginTransaction();
     void endTransaction();
 
+    // While held, changes are seen in memory (and by the observer) but never written; releasing the hold
+    // brings back the values as they were when it began. What is only watched leaves the file as it was.
+    void holdChanges();
+    void releaseChanges();
+
     // Told of every accepted set*, with the value as JSON text (true, 110, 0.3, "text").
     void setWriteObserver(WriteObserver observer);
 

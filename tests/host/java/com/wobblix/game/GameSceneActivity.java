@@ -5,7 +5,7 @@ import java.util.List;
 
 /**
  * The host activity as the game sees it, on a desktop JVM: callJni keeps every message with the thread
- * it arrived on, and the five native methods lead into the game.
+ * it arrived on, and the native methods lead into the game.
  */
 public class GameSceneActivity {
     /** One message from the game. */
@@ -57,6 +57,8 @@ public class GameSceneActivity {
     public native void addMoreVersion(String text);
 
     public native void setIsHidden(int value);
+
+    public native void playWalkthrough(int levelTag);
 
     public native void setIsMute4Effect(int value);
 }

@@ -48,6 +48,7 @@ public final class HostBridgeTest {
             dropsTheMessageWhenTheHostClassIsMissing();
             goesOnWhenTheHostThrows();
             sendsTheWalkthroughOfTheLevelTapped();
+            playsTheSolutionWhenTheHostAsksForIt();
             opensAndClosesThePauseMenuWithTheKeys();
             deliversAccelerometerSamples();
             stopsInTheBackgroundAndComesBack();
@@ -220,6 +221,27 @@ public final class HostBridgeTest {
         check("the walkthrough of level " + tag + " is asked for", List.of(walkthroughMessage(tag)),
               texts(GameSceneActivity.takeMessages()));
         check("the button clicks", true, TestHooks.takeEffectsPlayed().contains("common_click.mp3"));
+        frames(2);
+        check("the phone's host shows its own page: the game plays nothing", "0", state().get("replaying"));
+    }
+
+    private void playsTheSolutionWhenTheHostAsksForIt() {
+        TestHooks.startLevel(7);
+        frames(2);
+        GameSceneActivity.takeMessages();
+        String coins = state().get("coins");
+        new GameSceneActivity().playWalkthrough(7);
+        frames(60);
+        check("the host's call starts the replay", "1", state().get("replaying"));
+        check("the level replayed is the one asked for", "7", state().get("level"));
+        check("the replayed level tells the host nothing", List.of(), texts(GameSceneActivity.takeMessages()));
+        checkLogged("playWalkthrough logs its name", "playWalkthrough");
+        tapWalkthrough();
+        Map<String, String> after = state();
+        check("a touch stops the replay", "0", after.get("replaying"));
+        check("and gives the level back", "7", after.get("level"));
+        check("the level given back is played again", List.of(AD_CHECK), texts(GameSceneActivity.takeMessages()));
+        check("watching cost nothing", coins, after.get("coins"));
     }
 
     private void opensAndClosesThePauseMenuWithTheKeys() {

@@ -27,6 +27,8 @@ public:
 
     // Seconds within a day can be big; frames of 1/60 s for hours are fine, absurd waits are refused.
     static constexpr double LongestWait = 24 * 3600;
+    // "type-time" names the points of the keys 0 to 9 and taps the four digits of the time shown (HHMM).
+    static constexpr int TimeKeys = 10;
     // Enough for a level's hundred taps many times over; a typo of a few more digits is refused.
     static constexpr int MostRepeats = 100000;
 

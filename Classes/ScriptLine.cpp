@@ -1,4 +1,4 @@
-#include "headless/ScriptLine.h"
+#include "ScriptLine.h"
 
 #include "engine/base/NumberText.h"
 
@@ -144,6 +144,9 @@ bool ScriptLine::checkArguments() {
     if (name == "accel") {
         return takeNumbers(3);
     }
+    if (name == "type-time") {
+        return takeNumbers(2 * TimeKeys);
+    }
     if (name == "resize") {
         return takeNumbers(2) && wholeSide(numbers_[0]) && wholeSide(numbers_[1]);
     }
@@ -170,7 +173,7 @@ bool ScriptLine::checkHostCall() {
         return false;
     }
     if (call != "domoUpdateScore" && call != "shareSuccess" && call != "setIsHidden" &&
-        call != "setIsMute4Effect") {
+        call != "setIsMute4Effect" && call != "playWalkthrough") {
         error_ = "unknown host call: " + call;
         return false;
     }
