@@ -51,6 +51,10 @@ HeadlessRunner::~HeadlessRunner() {
     shutdown();
 }
 
+void HeadlessRunner::drawEveryFrame(std::function<void(double)> frameTimed) {
+    frameTimed_ = std::move(frameTimed);
+}
+
 double HeadlessRunner::now() const {
     return timeBeforeRestarts_ + (driver_ ? driver_->time() : 0);
 }
@@ -63,6 +67,8 @@ void HeadlessRunner::launch() {
     driverOptions.surfaceHeight = options_.surfaceHeight;
     driverOptions.seed = options_.seed;
     driverOptions.clock = options_.clock;
+    driverOptions.draw = static_cast<bool>(frameTimed_);
+    driverOptions.frameTimed = frameTimed_;
     driver_ = std::make_unique<engine::HeadlessDriver>(driverOptions);
     host_ = std::make_unique<RecordingHost>(
         [this](const std::string& message) { log_.write("host", EventLog::str("message", message)); });

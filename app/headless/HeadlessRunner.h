@@ -4,6 +4,7 @@
 #include "headless/EventLog.h"
 
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class HeadlessRunner {
 public:
     HeadlessRunner(CommandLine options, std::FILE* out);
     ~HeadlessRunner();
+    // For measuring play: every frame drawn, as a window would, and each frame's real time told.
+    void drawEveryFrame(std::function<void(double)> frameTimed);
     // Runs every line; returns the process exit code.
     int run(std::istream& script);
 
@@ -39,6 +42,7 @@ private:
     double now() const;
 
     CommandLine options_;
+    std::function<void(double)> frameTimed_;
     EventLog log_;
     std::string dataDir_;
     double timeBeforeRestarts_ = 0;

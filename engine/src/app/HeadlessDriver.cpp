@@ -12,6 +12,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -75,8 +76,16 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::step() {
+    if (!options_.frameTimed) {
+        Director::get()->drawFrame(FrameTime);
+        time_ += FrameTime;
+        return;
+    }
+    auto start = std::chrono::steady_clock::now();
     Director::get()->drawFrame(FrameTime);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     time_ += FrameTime;
+    options_.frameTimed(took.count());
 }
 
 void HeadlessDriver::frames(int count) {

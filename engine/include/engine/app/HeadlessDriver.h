@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
         std::optional<long> seed;
         std::optional<std::tm> clock;
         bool draw = false; // draw every frame on an off-screen software renderer
+        // Told the real time each frame took, in seconds, once it is over.
+        std::function<void(double)> frameTimed;
     };
 
     HeadlessDriver();
