@@ -106,6 +106,27 @@ TEST_F(RenderTextureTest, SavesAPngInTheWritableDirectoryWithoutLeavingATempFile
     EXPECT_EQ(filesIn(dir), 1);
 }
 
+// The encoder trades effort for speed, never pixels: half-covered edges and see-through colours come back
+// to the byte.
+TEST_F(RenderTextureTest, TheSavedPictureHoldsExactlyThePixelsDrawn) {
+    RenderTexture* target = RenderTexture::create(97, 41);
+    target->setOutputDir(resource(""));
+    target->clear({10, 200, 30, 128});
+    for (int i = 0; i < 12; ++i) {
+        ColorLayer* layer = ColorLayer::create(Color4{static_cast<std::uint8_t>(i * 21), 90,
+                                                      static_cast<std::uint8_t>(255 - i * 19),
+                                                      static_cast<std::uint8_t>(40 + i * 17)},
+                                               13.5f + i, 7.25f + i);
+        layer->setPosition(i * 7.3f, i * 2.6f);
+        target->draw(layer);
+    }
+    std::vector<std::uint8_t> drawn = target->readPixels();
+    ASSERT_TRUE(target->saveToFile("exact.png"));
+    Picture written = readBack(resource("exact.png"));
+    ASSERT_EQ(written.width(), 97);
+    EXPECT_EQ(written.rgba(), drawn);
+}
+
 TEST_F(RenderTextureTest, ImpossibleSizesAndFoldersFailWithALogLine) {
     for (auto [width, height] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
         PlatformLogRecorder log;
