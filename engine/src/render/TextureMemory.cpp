@@ -1,5 +1,6 @@
 #include "render/TextureMemory.h"
 
+#include "base/BackgroundThread.h"
 #include "engine/base/Log.h"
 #include "engine/render/PictureMemory.h"
 #include "render/PngFile.h"
@@ -56,6 +57,7 @@ void TextureMemory::decodeInBackground() {
     }
     decoding_ = std::async(std::launch::async,
                            [path = owner_.path(), width = owner_.width(), height = owner_.height()] {
+                               BackgroundThread::yieldToFrames();
                                std::string error;
                                Decoded out;
                                PngFile::readRows(path, error, [&](const RgbaRows& rows) {
