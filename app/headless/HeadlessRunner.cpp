@@ -69,6 +69,7 @@ void HeadlessRunner::launch() {
     driverOptions.clock = options_.clock;
     driverOptions.draw = static_cast<bool>(frameTimed_);
     driverOptions.frameTimed = frameTimed_;
+    driverOptions.savesOffFrame = static_cast<bool>(frameTimed_);
     driver_ = std::make_unique<engine::HeadlessDriver>(driverOptions);
     host_ = std::make_unique<RecordingHost>(
         [this](const std::string& message) { log_.write("host", EventLog::str("message", message)); });

@@ -23,7 +23,8 @@ class HeadlessRunner {
 public:
     HeadlessRunner(CommandLine options, std::FILE* out);
     ~HeadlessRunner();
-    // For measuring play: every frame drawn, as a window would, and each frame's real time told.
+    // For measuring play: every frame drawn and screenshots saved off the frame, as in a window, and each
+    // frame's real time told.
     void drawEveryFrame(std::function<void(double)> frameTimed);
     // Runs every line; returns the process exit code.
     int run(std::istream& script);

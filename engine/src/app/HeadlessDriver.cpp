@@ -9,6 +9,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -64,6 +65,7 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
     if (options_.draw) {
         director->setRenderer(&renderer());
     }
+    RenderTexture::setSavesInPlace(!options_.savesOffFrame);
 }
 
 HeadlessDriver::~HeadlessDriver() {

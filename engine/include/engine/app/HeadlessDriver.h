@@ -32,6 +32,9 @@ public:
         bool draw = false; // draw every frame on an off-screen software renderer
         // Told the real time each frame took, in seconds, once it is over.
         std::function<void(double)> frameTimed;
+        // Screenshots the game saves are written on a worker, as in a window; otherwise within the frame
+        // that asks, so that a run's events come in the same order every time.
+        bool savesOffFrame = false;
     };
 
     HeadlessDriver();
