@@ -202,10 +202,11 @@ void ShareLayer::screenShots() {
     Log::debug("截图！");
     Log::debug("保存：");
     // Written beside the old picture and renamed over it, so the host never reads half a file.
-    bool saved = target->saveToFile(ShotName);
-    GameEvents::fileWritten(ShotName, saved);
-    Log::debug(Log::format("saveToFile share.png %d", saved ? 1 : 0));
-    Log::debug("保存！");
+    target->saveToFileInBackground(ShotName, [](bool saved) {
+        GameEvents::fileWritten(ShotName, saved);
+        Log::debug(Log::format("saveToFile share.png %d", saved ? 1 : 0));
+        Log::debug("保存！");
+    });
     Log::debug(Log::format("截图后存储地址: %s", Director::get()->writableDir().file(ShotName).c_str()));
 }
 

@@ -125,7 +125,7 @@ void GameSceneCarPassByRoadDifficult::screencapture(engine::Node* node) {
     }
     picture->draw(node);
     // Written beside the old picture and renamed over it, so the host never reads half a file.
-    GameEvents::fileWritten(ShotName, picture->saveToFile(ShotName));
+    picture->saveToFileInBackground(ShotName, [](bool saved) { GameEvents::fileWritten(ShotName, saved); });
 }
 
 engine::Point GameSceneCarPassByRoadDifficult::stoneHome() const {

@@ -54,6 +54,10 @@ HeadlessRunner::~HeadlessRunner() {
     shutdown();
 }
 
+void HeadlessRunner::drawEveryFrame(std::function<void(double)> frameTimed) {
+    frameTimed_ = std::move(frameTimed);
+}
+
 double HeadlessRunner::now() const {
     return timeBeforeRestarts_ + (driver_ ? driver_->time() : 0);
 }
@@ -66,7 +70,9 @@ void HeadlessRunner::launch() {
     driverOptions.surfaceHeight = options_.surfaceHeight;
     driverOptions.seed = options_.seed;
     driverOptions.clock = options_.clock;
-    driverOptions.draw = options_.draw;
+    driverOptions.draw = options_.draw || static_cast<bool>(frameTimed_);
+    driverOptions.frameTimed = frameTimed_;
+    driverOptions.savesOffFrame = static_cast<bool>(frameTimed_);
     driver_ = std::make_unique<engine::HeadlessDriver>(driverOptions);
     host_ = std::make_unique<RecordingHost>(
         [this](const std::string& message) { log_.write("host", EventLog::str("message", message)); });

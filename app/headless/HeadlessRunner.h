@@ -4,6 +4,7 @@
 #include "headless/EventLog.h"
 
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ class HeadlessRunner {
 public:
     HeadlessRunner(CommandLine options, std::FILE* out);
     ~HeadlessRunner();
+    // For measuring play: every frame drawn and screenshots saved off the frame, as in a window, and each
+    // frame's real time told.
+    void drawEveryFrame(std::function<void(double)> frameTimed);
     // Runs every line; returns the process exit code.
     int run(std::istream& script);
 
@@ -42,6 +46,7 @@ private:
     double now() const;
 
     CommandLine options_;
+    std::function<void(double)> frameTimed_;
     EventLog log_;
     std::unique_ptr<engine::TemporaryDir> scratchDir_;
     std::string dataDir_;

@@ -126,6 +126,35 @@ TEST_F(LabelTest, FontMapComesFirstThenTheFontsFolderThenFontconfig) {
     }
 }
 
+// A face is opened from its file once: a size asked for later is made from the open face, so a file
+// gone (or slow to read) after the first label changes nothing.
+TEST_F(LabelTest, LaterSizesOfAFaceNeedNotReadItsFileAgain) {
+    if (!std::filesystem::exists(LatinOnlyFont)) {
+        GTEST_SKIP() << LatinOnlyFont << " is not installed";
+    }
+    Director::get()->services().resources = engine::ResourcePaths(resource("once"));
+    std::filesystem::create_directories(resource("once/fonts"));
+    std::filesystem::copy_file(LatinOnlyFont, resource("once/fonts/Once.ttf"));
+    Label* first = Label::create("Wobblix", "Once.ttf", 20);
+    std::filesystem::remove(resource("once/fonts/Once.ttf"));
+    Label* bigger = Label::create("Wobblix", "Once.ttf", 40);
+    Label* biggest = Label::create("Wobblix", "Once.ttf", 80);
+    ASSERT_NE(bigger->texture(), nullptr);
+    EXPECT_GT(bigger->getContentSize().height, first->getContentSize().height);
+    EXPECT_GT(biggest->getContentSize().height, bigger->getContentSize().height);
+    EXPECT_GT(inkedPixels(biggest), inkedPixels(bigger));
+}
+
+TEST_F(LabelTest, ASizeAskedForAgainDrawsAsItDidTheFirstTime) {
+    for (const char* font : {"Arial", "fzktjt.ttf"}) {
+        Label* before = Label::create("Wobblix 你好", font, 24);
+        Label::create("Wobblix 你好", font, 57);
+        Label* after = Label::create("Wobblix 你好", font, 24);
+        EXPECT_EQ(after->getContentSize(), before->getContentSize()) << font;
+        EXPECT_EQ(inkOf(after), inkOf(before)) << font;
+    }
+}
+
 TEST_F(LabelTest, ContentSizeIsTheTextsOwnSizeWithoutABox) {
     Label* one = Label::create("Hello", "Arial", 20);
     Label* two = Label::create("Hello\nHello", "Arial", 20);

@@ -7,7 +7,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace engine;
 using namespace rendertest;
@@ -104,6 +107,68 @@ TEST_F(RenderTextureTest, SavesAPngInTheWritableDirectoryWithoutLeavingATempFile
     ASSERT_TRUE(target->saveToFile("share.png"));
     EXPECT_TRUE(near(readBack(dir + "/share.png").atPoint(5, 7), Blue));
     EXPECT_EQ(filesIn(dir), 1);
+}
+
+// The encoder trades effort for speed, never pixels: half-covered edges and see-through colours come back
+// to the byte.
+TEST_F(RenderTextureTest, TheSavedPictureHoldsExactlyThePixelsDrawn) {
+    RenderTexture* target = RenderTexture::create(97, 41);
+    target->setOutputDir(resource(""));
+    target->clear({10, 200, 30, 128});
+    for (int i = 0; i < 12; ++i) {
+        ColorLayer* layer = ColorLayer::create(Color4{static_cast<std::uint8_t>(i * 21), 90,
+                                                      static_cast<std::uint8_t>(255 - i * 19),
+                                                      static_cast<std::uint8_t>(40 + i * 17)},
+                                               13.5f + i, 7.25f + i);
+        layer->setPosition(i * 7.3f, i * 2.6f);
+        target->draw(layer);
+    }
+    std::vector<std::uint8_t> drawn = target->readPixels();
+    ASSERT_TRUE(target->saveToFile("exact.png"));
+    Picture written = readBack(resource("exact.png"));
+    ASSERT_EQ(written.width(), 97);
+    EXPECT_EQ(written.rgba(), drawn);
+}
+
+// The frame that takes the picture only copies it: the file is written by a worker, and the game hears of
+// it on its own thread, in a later frame, once the file is whole.
+TEST_F(RenderTextureTest, ASaveInTheBackgroundReportsOnTheFramesThreadOnceTheFileIsWhole) {
+    RenderTexture::setSavesInPlace(false);
+    RenderTexture* target = RenderTexture::create(64, 32);
+    target->setOutputDir(resource(""));
+    target->draw(redSquare());
+    std::vector<std::uint8_t> drawn = target->readPixels();
+    std::vector<bool> reports;
+    std::thread::id reportedOn;
+    std::vector<std::uint8_t> onDisk;
+    target->saveToFileInBackground("late.png", [&](bool saved) {
+        reports.push_back(saved);
+        reportedOn = std::this_thread::get_id();
+        onDisk = readBack(resource("late.png")).rgba();
+    });
+    target->saveToFileInBackground("nowhere/late.png", [&](bool saved) { reports.push_back(saved); });
+    EXPECT_TRUE(reports.empty());
+    for (int frame = 0; frame < 5000 && reports.size() < 2; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Director::get()->drawFrame(1.0f / 60);
+    }
+    RenderTexture::setSavesInPlace(true);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), true), 1);
+    EXPECT_EQ(reportedOn, std::this_thread::get_id());
+    EXPECT_EQ(onDisk, drawn);
+    EXPECT_FALSE(std::filesystem::exists(resource("nowhere")));
+}
+
+TEST_F(RenderTextureTest, ASaveInPlaceIsOnDiskAndReportedWithinTheCall) {
+    RenderTexture::setSavesInPlace(true);
+    RenderTexture* target = RenderTexture::create(16, 16);
+    target->setOutputDir(resource(""));
+    std::vector<bool> reports;
+    target->saveToFileInBackground("now.png", [&](bool saved) {
+        reports.push_back(saved && std::filesystem::exists(resource("now.png")));
+    });
+    EXPECT_EQ(reports, std::vector<bool>{true});
 }
 
 TEST_F(RenderTextureTest, ImpossibleSizesAndFoldersFailWithALogLine) {

@@ -10,9 +10,11 @@
 #include "engine/platform/WallClock.h"
 #include "engine/platform/WritableDir.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -41,6 +43,7 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
     if (options_.draw) {
         director->setRenderer(&renderer());
     }
+    RenderTexture::setSavesInPlace(!options_.savesOffFrame);
 }
 
 // A fresh temporary folder unless the caller named one; removed again with the driver.
@@ -71,8 +74,16 @@ HeadlessDriver::~HeadlessDriver() {
 }
 
 void HeadlessDriver::step() {
+    if (!options_.frameTimed) {
+        Director::get()->drawFrame(FrameTime);
+        time_ += FrameTime;
+        return;
+    }
+    auto start = std::chrono::steady_clock::now();
     Director::get()->drawFrame(FrameTime);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     time_ += FrameTime;
+    options_.frameTimed(took.count());
 }
 
 void HeadlessDriver::frames(int count) {

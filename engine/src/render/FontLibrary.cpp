@@ -23,9 +23,9 @@ FontLibrary& FontLibrary::shared() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) {
-        if (font) {
-            TTF_CloseFont(font);
+    for (auto& [key, face] : open_) {
+        if (face.font) {
+            TTF_CloseFont(face.font);
         }
     }
     if (ready_) {
@@ -43,7 +43,7 @@ TTF_Font* FontLibrary::font(const std::string& name, float size) {
     }
     const std::optional<FontFace>& found = face(name);
     float pixels = std::isfinite(size) ? std::clamp(size, 1.0f, static_cast<float>(MaxPixelSize)) : 1.0f;
-    TTF_Font* font = found ? open(*found, static_cast<int>(std::lround(pixels))) : nullptr;
+    TTF_Font* font = found ? sized(*found, static_cast<int>(std::lround(pixels))) : nullptr;
     if (!font && reported_.insert(name).second) {
         Log::warning("Font " + name +
                      (found ? " (" + found->path + ") could not be opened" : " was not found"));
@@ -60,13 +60,25 @@ const std::optional<FontFace>& FontLibrary::face(const std::string& name) {
     return found->second;
 }
 
-TTF_Font* FontLibrary::open(const FontFace& face, int size) {
-    auto key = std::make_tuple(face.path, face.index, size);
-    auto found = fonts_.find(key);
-    if (found == fonts_.end()) {
-        found = fonts_.emplace(key, TTF_OpenFontIndex(face.path.c_str(), size, face.index)).first;
+// Opening a face parses its tables again, well over a millisecond for the CJK collection; a new size on
+// the open face costs a tenth of that.
+TTF_Font* FontLibrary::sized(const FontFace& face, int size) {
+    auto found = open_.find(face);
+    if (found == open_.end()) {
+        ++opens_;
+        found =
+            open_.emplace(face, OpenFace{TTF_OpenFontIndex(face.path.c_str(), size, face.index), size}).first;
     }
-    return found->second;
+    OpenFace& opened = found->second;
+    if (opened.font && opened.size != size) {
+        if (TTF_SetFontSize(opened.font, size) != 0) {
+            Log::warning(
+                Log::format("Font %s could not take size %d: %s", face.path.c_str(), size, TTF_GetError()));
+            return nullptr;
+        }
+        opened.size = size;
+    }
+    return opened.font;
 }
 
 } // namespace engine

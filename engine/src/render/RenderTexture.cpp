@@ -5,6 +5,7 @@
 #include "engine/platform/WritableDir.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "render/PictureWriter.h"
 #include "render/PngFile.h"
 
 namespace engine {
@@ -54,15 +55,35 @@ std::string RenderTexture::outputDir() const {
     return writable ? writable->path() : std::string();
 }
 
-bool RenderTexture::saveToFile(const std::string& name) {
+std::string RenderTexture::pathFor(const std::string& name) const {
     std::string dir = outputDir();
     if (name.empty() || (dir.empty() && name[0] != '/')) {
         Log::error("Picture " + name + " not saved: no folder to write it in");
+        return "";
+    }
+    return name[0] == '/' ? name : (dir.back() == '/' ? dir : dir + "/") + name;
+}
+
+bool RenderTexture::saveToFile(const std::string& name) {
+    std::string path = pathFor(name);
+    if (path.empty()) {
         return false;
     }
-    std::string path = name[0] == '/' ? name : (dir.back() == '/' ? dir : dir + "/") + name;
     std::vector<std::uint8_t> rgba = readPixels();
     return PngFile::writeAtomically(path, width_, height_, rgba.data());
+}
+
+void RenderTexture::setSavesInPlace(bool inPlace) {
+    PictureWriter::shared().setInPlace(inPlace);
+}
+
+void RenderTexture::saveToFileInBackground(const std::string& name, std::function<void(bool)> done) {
+    std::string path = pathFor(name);
+    if (path.empty()) {
+        done(false);
+        return;
+    }
+    PictureWriter::shared().write(path, width_, height_, readPixels(), std::move(done));
 }
 
 std::vector<std::uint8_t> RenderTexture::readPixels() {

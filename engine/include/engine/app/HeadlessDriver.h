@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ public:
         std::optional<long> seed;
         std::optional<std::tm> clock;
         bool draw = false; // draw every frame on an off-screen software renderer
+        // Told the real time each frame took, in seconds, once it is over.
+        std::function<void(double)> frameTimed;
+        // Screenshots the game saves are written on a worker, as in a window; otherwise within the frame
+        // that asks, so that a run's events come in the same order every time.
+        bool savesOffFrame = false;
     };
 
     HeadlessDriver();

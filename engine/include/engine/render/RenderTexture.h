@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +35,19 @@ public:
     std::string outputDir() const;
     // Writes the picture as a PNG named `name` in the output directory (temp file, then rename).
     bool saveToFile(const std::string& name);
+    // As saveToFile, but encoded and written on a worker from a copy of the pixels taken now; `done` runs
+    // on the frames' thread at the start of the frame after the file is whole on disk (or failed).
+    void saveToFileInBackground(const std::string& name, std::function<void(bool)> done);
+    // Deterministic runs (the headless runner, tests) save in place: the file and `done` within the call.
+    static void setSavesInPlace(bool inPlace);
     // Straight RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels();
 
     RenderTexture();
 
 private:
+    std::string pathFor(const std::string& name) const;
+
     std::unique_ptr<SdlRenderer> renderer_;
     std::string outputDir_;
     int width_ = 0;
