@@ -241,6 +241,74 @@ TEST_F(TiledMapTest, TilesAreDrawnFromTheTilesetAtTheirCells) {
     }
 }
 
+// A 50 × 36 map of 16-point cells (the labyrinth's 800 × 576 points) with a tile in every cell.
+std::string fullMap() {
+    constexpr int Columns = 50;
+    constexpr int Rows = 36;
+    std::string cells;
+    for (int i = 0; i < Columns * Rows; ++i) {
+        cells += std::to_string(i % 4 + 1) + (i + 1 < Columns * Rows ? "," : "");
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="50" height="36"
+     tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="tiles" tilewidth="16" tileheight="16" spacing="2" margin="1" tilecount="4"
+          columns="2">
+  <image source="tiles.png" width="36" height="36"/>
+ </tileset>
+ <layer id="1" name="background" width="50" height="36">
+  <data encoding="csv">)" +
+           cells + R"(</data>
+ </layer>
+</map>
+)";
+}
+
+// Centred as the labyrinth centres its map, on surfaces where a cell edge falls between pixels (or a
+// float's hair off a whole one), the tiles still meet: no pixel of the black behind shows between them.
+TEST_F(TiledMapTest, TilesMeetWithoutAGapAtEveryScale) {
+    writeText(resource("maps/full.tmx"), fullMap());
+    struct Case {
+        int width;
+        int height;
+    };
+    const Case cases[] = {{2400, 1080}, {2560, 1080}, {1366, 768}};
+    for (const Case& c : cases) {
+        Director::get()->setSurfaceSize(c.width, c.height);
+        Director::get()->switchTo(Scene::create());
+        Director::get()->drawFrame(0);
+        std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(c.width, c.height);
+        ASSERT_NE(renderer, nullptr);
+        Director::get()->setRenderer(renderer.get());
+        TiledMap* map = TiledMap::create("maps/full.tmx");
+        ASSERT_NE(map, nullptr);
+        Size size = map->getContentSize();
+        Size layout = Director::get()->visibleSize();
+        map->setPosition(Point((layout.width - size.width) / 2, (layout.height - size.height) / 2));
+        Director::get()->currentScene()->addChild(map);
+        Director::get()->drawFrame(1.0f / 60);
+        Picture picture(*renderer);
+        Director::get()->setRenderer(nullptr);
+        Affine toSurface = renderer->designToSurface();
+        Point topLeft = toSurface.apply(Point(map->getPosition().x, map->getPosition().y + size.height));
+        Point bottomRight = toSurface.apply(Point(map->getPosition().x + size.width, map->getPosition().y));
+        // The map's outer edge may round either way; every pixel within it must be a tile's.
+        int gaps = 0;
+        std::string first;
+        for (int y = static_cast<int>(topLeft.y) + 1; y < static_cast<int>(bottomRight.y) - 1; ++y) {
+            for (int x = static_cast<int>(topLeft.x) + 1; x < static_cast<int>(bottomRight.x) - 1; ++x) {
+                if (near(picture.atPixel(x, y), Black)) {
+                    if (gaps++ == 0) {
+                        first = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(gaps, 0) << c.width << " x " << c.height
+                           << ": the background shows between tiles, first at " << first;
+    }
+}
+
 TEST_F(TiledMapTest, AMissingTilesetPictureLeavesAMapThatDrawsNothing) {
     std::filesystem::remove(resource("maps/tiles.png"));
     PlatformLogRecorder log;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -56,6 +57,12 @@ bool texelsOf(std::uint32_t gid, const TmxTileset& tileset, const Texture& textu
     texels.v0 = static_cast<float>(y) / height;
     texels.v1 = static_cast<float>(y + tileset.tileHeight) / height;
     return true;
+}
+
+// Only an unturned layer's tiles are blitted as rectangles; a turned layer's corners, rounded, would bend
+// its rows.
+bool keepsAxes(const Affine& toWorld) {
+    return toWorld.b == 0 && toWorld.c == 0;
 }
 
 } // namespace
@@ -130,12 +137,16 @@ bool TiledLayer::addTile(int col, int row, const TmxMap& map, const std::vector<
 void TiledLayer::draw(Renderer& renderer, const Affine& toWorld) {
     Color3 tint = getColor();
     Color4 color{tint.r, tint.g, tint.b, getOpacity()};
+    // An upright tile is blitted with its corner and its size each cut to whole pixels on their own, so
+    // where a cell edge falls between pixels two neighbours can part by a pixel and what lies behind shows
+    // through. Rounded to the pixel grid, the edge two neighbours share lands on the same pixel for both.
+    bool snap = keepsAxes(toWorld);
     for (const Run& run : runs_) {
         scratch_.assign(run.vertices.begin(), run.vertices.end());
         for (Vertex& vertex : scratch_) {
             Point at = toWorld.apply(Point(vertex.x, vertex.y));
-            vertex.x = at.x;
-            vertex.y = at.y;
+            vertex.x = snap ? std::round(at.x) : at.x;
+            vertex.y = snap ? std::round(at.y) : at.y;
             vertex.color = color;
         }
         renderer.drawTriangles(run.texture.get(), scratch_.data(), static_cast<int>(scratch_.size()));
