@@ -9,7 +9,11 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const site = process.env.WOBBLIX_SITE;
-const screens = path.join(process.env.WOBBLIX_SOURCE, 'docs', 'screens');
+// The test's pictures go beside the site; WOBBLIX_SCREENS=docs/screens (from the source folder) retakes the
+// ones the documentation shows, so that an ordinary run leaves the checkout as it found it.
+const screens = process.env.WOBBLIX_SCREENS
+  ? path.resolve(process.env.WOBBLIX_SOURCE, process.env.WOBBLIX_SCREENS)
+  : path.join(site, '..', 'screens');
 const Design = { width: 1340, height: 640 };
 const Types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
