@@ -9,6 +9,15 @@
 
 namespace engine {
 
+namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser build without threads has no worker to hand the picture to: it is written where it is taken.
+constexpr bool HasWorkers = false;
+#else
+constexpr bool HasWorkers = true;
+#endif
+} // namespace
+
 PictureWriter& PictureWriter::shared() {
     static PictureWriter writer;
     return writer;
@@ -20,7 +29,7 @@ PictureWriter::~PictureWriter() {
 
 void PictureWriter::write(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
                           std::function<void(bool)> done) {
-    if (inPlace_) {
+    if (inPlace_ || !HasWorkers) {
         done(PngFile::writeAtomically(path, width, height, rgba.data()));
         return;
     }
