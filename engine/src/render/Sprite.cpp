@@ -76,7 +76,12 @@ Sprite* Sprite::fromFrame(const std::string& frameName) {
 }
 
 Sprite* Sprite::fromImage(const std::string& file) {
-    Texture* texture = TextureCache::shared().get(LanguageFiles::forCurrentLanguage(file));
+    std::string chosen = LanguageFiles::forCurrentLanguage(file);
+    Texture* texture = TextureCache::shared().get(chosen);
+    // A damaged English picture (logged by the cache) leaves the player the Chinese one.
+    if (!texture && chosen != file) {
+        texture = TextureCache::shared().get(file);
+    }
     return fromSpriteFrame(texture ? SpriteFrame::createWholeTexture(texture, file) : nullptr);
 }
 
