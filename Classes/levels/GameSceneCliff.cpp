@@ -10,6 +10,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Together.h"
+#include "engine/base/Language.h"
 
 using engine::Point;
 
@@ -21,6 +22,13 @@ constexpr float SignScale = 0.7f;
 // still clears the man's head.
 const engine::Point SignPlace(135, 151);
 constexpr int RubStep = 10;
+// Chinese puts the "no" in the middle of the sign; English reads it first, over the sign's left end, where
+// the warning triangle shows once it is rubbed off.
+const engine::Point EnglishStickerShift(-126, 0);
+
+engine::Point stickerPlace() {
+    return engine::Language::isEnglish() ? SignPlace + EnglishStickerShift : SignPlace;
+}
 } // namespace
 
 GameSceneCliff* GameSceneCliff::create() {
@@ -47,7 +55,7 @@ bool GameSceneCliff::initScene() {
     sign = addActor("no danger.png", middle() + SignPlace);
     sign->setColor({218, 15, 0});
     sign->setScale(SignScale);
-    label = addActor("no.png", middle() + SignPlace);
+    label = addActor("no.png", middle() + stickerPlace());
     label->setScale(SignScale);
     startWalk();
     return true;

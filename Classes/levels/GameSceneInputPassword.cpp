@@ -4,6 +4,7 @@
 #include "VoiceUtil.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Language.h"
 
 #include <string>
 
@@ -23,6 +24,12 @@ std::string numberedFrame(const char* prefix, int number) {
     return prefix + std::to_string(number) + ".png";
 }
 } // namespace
+
+const std::vector<int>& GameSceneInputPassword::passwordKeys() {
+    static const std::vector<int> chinese = {1, 7};
+    static const std::vector<int> english = {1, 2, 4, 4, 5, 7, 8, 9};
+    return engine::Language::isEnglish() ? english : chinese;
+}
 
 GameSceneInputPassword* GameSceneInputPassword::create() {
     return engine::makeAutoreleased<GameSceneInputPassword>();
@@ -124,9 +131,18 @@ void GameSceneInputPassword::touchButton(int keyNumber) {
 }
 
 bool GameSceneInputPassword::typedThePassword() {
+    // Each typed character is tagged with the number of its key.
     const auto& typed = inputBox->getChildren();
-    return typed.size() == 2 && typed[0] == inputBox->childWithTag(FirstKey) &&
-           typed[1] == inputBox->childWithTag(SecondKey);
+    const std::vector<int>& word = passwordKeys();
+    if (typed.size() != word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (typed[i]->getTag() != word[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void GameSceneInputPassword::touchPass() {

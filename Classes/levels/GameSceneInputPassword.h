@@ -7,13 +7,14 @@
 
 #include <vector>
 
-// Level 16: a login screen. The title asks for the password: type the two characters of the word
-// "password" and press the pass button beside the title. Enter always fails, and help is a trap.
+// Level 16: a login screen. The title asks for the password: type the word "password" itself (in Chinese its
+// two characters, in English its eight letters) and press the pass button beside the title. Enter always
+// fails, and help is a trap.
 class GameSceneInputPassword : public GameScene {
 public:
-    // The keys that spell the word, in order.
-    static constexpr int FirstKey = 1;
-    static constexpr int SecondKey = 7;
+    // The keys that spell the word, in order: 密 码 among look-alike characters, or P A S S W O R D among
+    // look-alike letters and digits (5 for S, 0 and Q for O).
+    static const std::vector<int>& passwordKeys();
     static constexpr int KeyCount = 10;
     // The input box holds at most this many typed characters.
     static constexpr int MaxTyped = 11;

@@ -28,6 +28,7 @@ std::string CommandLine::usage() {
            "A trick-puzzle game of twenty-four levels. Without options it opens its window.\n"
            "\n"
            "  --level N              start on level N's scene (25: the all-levels-passed screen)\n"
+           "  --language zh|en       the language the game is read in (Chinese: zh, English: en)\n"
            "  --data DIR             the writable folder (settings store, share.png);\n"
            "                         default $XDG_DATA_HOME/wobblix\n"
            "  --offer-wall N         the host answers every offer-wall check with a total of N points\n"
@@ -103,6 +104,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
                 error = "--level wants a whole number";
                 return false;
             }
+        } else if (option == "--language") {
+            if (!value(text) || (text != "zh" && text != "en")) {
+                error = "--language wants zh or en";
+                return false;
+            }
+            language = engine::Language::fromTag(text);
         } else if (option == "--offer-wall") {
             int points = 0;
             if (!value(text) || !parseNumber(text, points)) {

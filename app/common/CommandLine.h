@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Language.h"
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -18,6 +20,8 @@ struct CommandLine {
     bool seedNow = false;
     bool clockNow = false;
     int level = -1;
+    // "--language zh|en"; without it the game keeps the language it would choose itself.
+    std::optional<engine::Language::Code> language;
     std::optional<int> offerWall;
     std::optional<std::string> moreVersions;
     bool shareSucceeds = false;

@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 #include <tinyxml2.h>
@@ -77,6 +78,58 @@ TEST(BuiltResources, EverySheetLoadsWithAllItsFrames) {
         for (const std::string& problem :
              SheetCheck::problemsOf(sheet, PngInfo::readSize(resourceDir / sheet.textureFile))) {
             ADD_FAILURE() << problem;
+        }
+    }
+}
+
+// Hit boxes come from a frame's size, so the English lettering of a frame keeps the Chinese frame's size, and
+// a frame is only ever English beside the Chinese one it stands in for.
+TEST(BuiltResources, EveryEnglishFrameStandsInForAChineseFrameOfItsSize) {
+    std::map<std::string, AtlasSheet> byName;
+    for (AtlasSheet& sheet : builtSheets()) {
+        byName[sheet.name] = std::move(sheet);
+    }
+    int twins = 0;
+    for (const auto& [name, sheet] : byName) {
+        const std::string suffix = ".en";
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        ++twins;
+        auto chinese = byName.find(name.substr(0, name.size() - suffix.size()));
+        ASSERT_NE(chinese, byName.end()) << name << " is the twin of no sheet";
+        for (const AtlasFrame& frame : sheet.frames) {
+            auto same = std::find_if(chinese->second.frames.begin(), chinese->second.frames.end(),
+                                     [&](const AtlasFrame& other) { return other.name == frame.name; });
+            if (same == chinese->second.frames.end()) {
+                ADD_FAILURE() << name << ": " << frame.name << " has no Chinese frame";
+                continue;
+            }
+            EXPECT_EQ(std::make_pair(frame.width, frame.height), std::make_pair(same->width, same->height))
+                << name << ": " << frame.name << " is not the size of the Chinese frame";
+        }
+    }
+    EXPECT_GT(twins, 0) << "no English sheet was built";
+}
+
+TEST(BuiltResources, EveryEnglishImageStandsInForAChineseOne) {
+    for (const auto& image : builtFiles(".png")) {
+        std::string name = image.filename().string();
+        const std::string suffix = ".en.png";
+        bool english = name.size() > suffix.size() &&
+                       name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        // A sheet's English texture is checked with its sheet.
+        if (english && !std::filesystem::exists(std::filesystem::path(image).replace_extension(".plist"))) {
+            std::filesystem::path chinese =
+                resourceDir / (name.substr(0, name.size() - suffix.size()) + ".png");
+            ASSERT_TRUE(std::filesystem::is_regular_file(chinese)) << name << " stands in for nothing";
+            std::optional<PixelSize> english = PngInfo::readSize(image);
+            std::optional<PixelSize> original = PngInfo::readSize(chinese);
+            ASSERT_TRUE(english && original) << name;
+            EXPECT_EQ(std::make_pair(english->width, english->height),
+                      std::make_pair(original->width, original->height))
+                << name;
         }
     }
 }

@@ -9,6 +9,9 @@
 //   # tmpdir: file|missing   no --data, and TMPDIR names a file or nothing
 //   # exit: N                the runner's exit status (0 unless said)
 //   # stderr: FRAGMENT       the runner's standard error must contain FRAGMENT
+// With --english after the script, a Chinese script is played in English: the runner gets --language en,
+// and an expectation that quotes a Chinese text keeps only what comes before the text (the event and its
+// kind), since the words are the catalogue's to check and the play is the script's.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -239,14 +242,39 @@ int checkTemporaryFolderLeftEmpty(const std::string& scratch) {
     return failures;
 }
 
+bool quotesChinese(const std::string& fragment) {
+    return std::any_of(fragment.begin(), fragment.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+void playInEnglish(Plan& plan) {
+    plan.extra.insert(plan.extra.end(), {"--language", "en"});
+    std::vector<std::string> expected;
+    for (const std::string& fragment : plan.expected) {
+        if (!quotesChinese(fragment)) {
+            expected.push_back(fragment);
+        } else if (std::size_t text = fragment.find("\"text\":"); text != std::string::npos && text > 0) {
+            expected.push_back(fragment.substr(0, text));
+        }
+    }
+    plan.expected = expected;
+    // A Chinese text forbidden in Chinese says nothing of an English run.
+    plan.forbidden.erase(std::remove_if(plan.forbidden.begin(), plan.forbidden.end(), quotesChinese),
+                         plan.forbidden.end());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: check_script WOBBLIX SCRIPT\n";
+    bool english = argc == 4 && std::strcmp(argv[3], "--english") == 0;
+    if (argc != 3 && !english) {
+        std::cerr << "usage: check_script WOBBLIX SCRIPT [--english]\n";
         return 2;
     }
     Plan plan = readPlan(argv[2]);
+    if (english) {
+        playInEnglish(plan);
+    }
     std::string scratch = (fs::temp_directory_path() / "wobblix-script-XXXXXX").string();
     if (!mkdtemp(scratch.data())) {
         return 1;

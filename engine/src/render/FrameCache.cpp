@@ -1,8 +1,10 @@
 #include "engine/render/FrameCache.h"
 
 #include "engine/app/Stage.h"
+#include "engine/base/Language.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ResourcePaths.h"
+#include "engine/render/LanguageFiles.h"
 #include "engine/render/SheetPlist.h"
 #include "engine/render/TextureCache.h"
 
@@ -37,6 +39,19 @@ bool FrameCache::addSheet(const std::string& plistFile) {
     if (hasSheet(plistFile)) {
         return true;
     }
+    std::vector<RefPtr<SpriteFrame>> frames;
+    if (!readSheet(plistFile, frames)) {
+        return false;
+    }
+    std::set<std::string>& added = framesOfSheet_[plistFile];
+    for (const RefPtr<SpriteFrame>& frame : frames) {
+        addFrame(plistFile, frame.get());
+        added.insert(frame->name());
+    }
+    return true;
+}
+
+bool FrameCache::readSheet(const std::string& plistFile, std::vector<RefPtr<SpriteFrame>>& frames) const {
     std::optional<SheetLayout> layout = loadSheetPlist(Stage::resources().resolve(plistFile));
     if (!layout) {
         return false;
@@ -46,18 +61,37 @@ bool FrameCache::addSheet(const std::string& plistFile) {
     if (!texture) {
         return false;
     }
-    std::set<std::string>& added = framesOfSheet_[plistFile];
     for (const SheetFrame& entry : layout->frames) {
         if (!fitsTexture(entry, *texture)) {
             Log::warning("Frame " + entry.name + " of " + plistFile + " lies outside " + textureFile +
                          "; left out");
             continue;
         }
-        addFrame(plistFile, SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset,
+        frames.emplace_back(SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset,
                                                 entry.sourceSize, entry.name));
-        added.insert(entry.name);
     }
     return true;
+}
+
+void FrameCache::readEnglishTwins() {
+    for (const auto& [plistFile, names] : framesOfSheet_) {
+        if (!englishTried_.insert(plistFile).second) {
+            continue;
+        }
+        std::string twin = LanguageFiles::englishName(plistFile);
+        std::vector<RefPtr<SpriteFrame>> frames;
+        if (!LanguageFiles::exists(twin) || !readSheet(twin, frames)) {
+            continue;
+        }
+        for (const RefPtr<SpriteFrame>& frame : frames) {
+            if (!names.count(frame->name())) {
+                Log::warning("Frame " + frame->name() + " of " + twin + " has no Chinese frame in " +
+                             plistFile + "; left out");
+                continue;
+            }
+            englishFrames_[frame->name()] = {plistFile, frame};
+        }
+    }
 }
 
 void FrameCache::addFrame(const std::string& plistFile, SpriteFrame* frame) {
@@ -80,8 +114,13 @@ void FrameCache::removeSheet(const std::string& plistFile) {
     for (const std::string& name : sheet->second) {
         frames_.erase(name);
         sheetOfFrame_.erase(name);
+        if (auto english = englishFrames_.find(name);
+            english != englishFrames_.end() && english->second.sheet == plistFile) {
+            englishFrames_.erase(english);
+        }
     }
     framesOfSheet_.erase(sheet);
+    englishTried_.erase(plistFile);
 }
 
 bool FrameCache::hasSheet(const std::string& plistFile) const {
@@ -89,6 +128,18 @@ bool FrameCache::hasSheet(const std::string& plistFile) const {
 }
 
 SpriteFrame* FrameCache::frame(const std::string& name) {
+    // The twins are read when first asked for, so that a language chosen after the sheets were loaded
+    // (at start, the common sheets) still finds its words, and a Chinese game never reads them.
+    if (Language::isEnglish()) {
+        readEnglishTwins();
+        auto english = englishFrames_.find(name);
+        auto sheet = sheetOfFrame_.find(name);
+        // A frame another sheet has taken the name over for keeps its own picture.
+        if (english != englishFrames_.end() && sheet != sheetOfFrame_.end() &&
+            sheet->second == english->second.sheet) {
+            return english->second.frame.get();
+        }
+    }
     if (auto found = frames_.find(name); found != frames_.end()) {
         return found->second.get();
     }
@@ -106,10 +157,14 @@ std::string FrameCache::sheetOf(const std::string& frameName) const {
 std::vector<PixelRect> FrameCache::areasOn(const Texture& texture) const {
     std::vector<PixelRect> areas;
     for (const auto& [name, frame] : frames_) {
-        if (frame->texture() != &texture) {
-            continue;
+        if (frame->texture() == &texture) {
+            areas.push_back(frame->texelArea());
         }
-        areas.push_back(frame->texelArea());
+    }
+    for (const auto& [name, english] : englishFrames_) {
+        if (english.frame->texture() == &texture) {
+            areas.push_back(english.frame->texelArea());
+        }
     }
     return areas;
 }
@@ -119,6 +174,8 @@ void FrameCache::clear() {
     sheetOfFrame_.clear();
     framesOfSheet_.clear();
     reportedMissing_.clear();
+    englishFrames_.clear();
+    englishTried_.clear();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/render/FrameCache.h"
+#include "engine/render/LanguageFiles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/NodeWriter.h"
@@ -75,7 +76,12 @@ Sprite* Sprite::fromFrame(const std::string& frameName) {
 }
 
 Sprite* Sprite::fromImage(const std::string& file) {
-    Texture* texture = TextureCache::shared().get(file);
+    std::string chosen = LanguageFiles::forCurrentLanguage(file);
+    Texture* texture = TextureCache::shared().get(chosen);
+    // A damaged English picture (logged by the cache) leaves the player the Chinese one.
+    if (!texture && chosen != file) {
+        texture = TextureCache::shared().get(file);
+    }
     return fromSpriteFrame(texture ? SpriteFrame::createWholeTexture(texture, file) : nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteBatch.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/LanguageFiles.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 
@@ -26,12 +27,17 @@ void SpriteBatch::addChild(Node* child, int zOrder, int tag) {
         return;
     }
     // An empty sprite (its frame went missing, already logged) draws nothing and may stay.
-    if (sprite->texture() && sprite->texture() != texture_.get()) {
+    if (sprite->texture() && sprite->texture() != texture_.get() && !isEnglishTwin(*sprite->texture())) {
         Log::warning("Sprite batch of " + textureName() + " refused sprite " + sprite->frameName() +
                      ": it shows another texture");
         return;
     }
     Node::addChild(child, zOrder, tag);
+}
+
+bool SpriteBatch::isEnglishTwin(const Texture& texture) const {
+    // The English frames of a sheet lie in a texture of their own, yet belong with the sheet's sprites.
+    return texture_ && texture.path() == LanguageFiles::englishName(texture_->path());
 }
 
 std::string SpriteBatch::textureName() const {

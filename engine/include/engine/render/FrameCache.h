@@ -11,7 +11,9 @@
 
 namespace engine {
 
-// Sprite frames by name, from sheets (".plist" frame lists with their textures).
+// Sprite frames by name, from sheets (".plist" frame lists with their textures). A sheet whose frames carry
+// words has an English twin beside it ("level.en.plist", see LanguageFiles) holding those frames only, under
+// the same names: while English is read, a frame is taken from the twin first.
 class FrameCache {
 public:
     static FrameCache& shared();
@@ -29,12 +31,22 @@ public:
     std::vector<PixelRect> areasOn(const Texture& texture) const;
 
 private:
+    struct EnglishFrame {
+        std::string sheet; // the Chinese sheet the frame stands in for
+        RefPtr<SpriteFrame> frame;
+    };
+
     void addFrame(const std::string& plistFile, SpriteFrame* frame);
+    bool readSheet(const std::string& plistFile, std::vector<RefPtr<SpriteFrame>>& frames) const;
+    void readEnglishTwins();
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::string> sheetOfFrame_;
     std::map<std::string, std::set<std::string>> framesOfSheet_;
     std::set<std::string> reportedMissing_;
+    std::map<std::string, EnglishFrame> englishFrames_;
+    // The loaded sheets whose twin was looked for, found or not.
+    std::set<std::string> englishTried_;
 };
 
 } // namespace engine

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Draws sprite children that share one texture; refuses any other child with a log line.
+// Draws sprite children that share one texture (or its English twin); refuses any other child with a log
+// line.
 class SpriteBatch : public Node {
 public:
     static SpriteBatch* create(const std::string& textureFile, int capacity = 29);
@@ -18,6 +19,7 @@ public:
 
 private:
     std::string textureName() const;
+    bool isEnglishTwin(const Texture& texture) const;
 
     RefPtr<Texture> texture_;
 };
