@@ -3,10 +3,10 @@
 // crash, leak or hang, and every event line the session writes must be valid JSON, ending in "quit".
 // The script is cut to a few seconds of play, and screenshots go into the session's own folder.
 #include "EventChecks.h"
+#include "ScriptLine.h"
 #include "common/CommandLine.h"
 #include "engine/base/Log.h"
 #include "headless/HeadlessRunner.h"
-#include "headless/ScriptLine.h"
 
 #include <algorithm>
 #include <cstdint>
