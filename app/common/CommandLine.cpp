@@ -33,6 +33,8 @@ std::string CommandLine::usage() {
            "  --offer-wall N         the host answers every offer-wall check with a total of N points\n"
            "  --more-versions TEXT   the host's list of other games, name|url|name|url...\n"
            "  --share-succeeds       the host reports every share as successful\n"
+           "  --language zh|en       the language the game speaks, over the player's choice\n"
+           "                         (default: the choice, else the system's; a headless run's: zh)\n"
            "  --seed N|now           every seeding of the random generator uses N; now: the time\n"
            "                         (the game's default; a headless run's is " +
            std::to_string(HeadlessSeed) + ")\n" +
@@ -110,6 +112,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             offerWall = points;
+        } else if (option == "--language") {
+            if (!value(text) || (text != "zh" && text != "en")) {
+                error = "--language wants zh or en";
+                return false;
+            }
+            language = engine::Language::fromTag(text);
         } else if (option == "--more-versions") {
             if (!value(text))
                 return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Language.h"
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ struct CommandLine {
     std::optional<int> offerWall;
     std::optional<std::string> moreVersions;
     bool shareSucceeds = false;
+    std::optional<engine::Language::Code> language;
     bool demo = false;
     std::string resourceDir;
     bool help = false;

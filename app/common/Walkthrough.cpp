@@ -1,6 +1,7 @@
 #include "common/Walkthrough.h"
 
 #include "GameScene.h"
+#include "Texts.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MessageBox.h"
@@ -31,7 +32,7 @@ void Walkthrough::show(const std::string& levelTag) {
     }
     std::string text;
     for (const std::string& hint : level->getWalkthrough()) {
-        text += (text.empty() ? "" : "\n\n") + hint;
+        text += (text.empty() ? "" : "\n\n") + Texts::shown(hint);
     }
-    engine::Director::get()->messageBox().show(WalkthroughTitle, text);
+    engine::Director::get()->messageBox().show(Texts::shown(WalkthroughTitle), text);
 }

@@ -13,6 +13,7 @@
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/base/Language.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 
@@ -64,7 +65,8 @@ std::string gameState() {
         << "frames=" << director->frameCount() << "\n"
         << "musicPlaying=" << director->audio().isMusicPlaying() << "\n"
         << "level=" << (level ? level->getLevelTag() : -1) << "\n"
-        << "menuShown=" << (level && level->getMenuIsShow()) << "\n";
+        << "menuShown=" << (level && level->getMenuIsShow()) << "\n"
+        << "language=" << engine::Language::tag(engine::Language::current()) << "\n";
     return out.str();
 }
 
