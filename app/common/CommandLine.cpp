@@ -113,7 +113,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             }
             offerWall = points;
         } else if (option == "--language") {
-            if (!value(text) || (text != "zh" && text != "en")) {
+            if (!value(text)) {
+                return false;
+            }
+            if (text != "zh" && text != "en") {
                 error = "--language wants zh or en";
                 return false;
             }
