@@ -28,6 +28,11 @@ char32_t decode(std::string_view text, size_t& at) {
     return point;
 }
 
+// A language's name in its own words, shown so in every language: the information screen's switch.
+bool isLanguageName(const std::string& text) {
+    return text == "中文";
+}
+
 } // namespace
 
 bool ShownTextFinder::hasChinese(std::string_view text) {
@@ -44,7 +49,8 @@ bool ShownTextFinder::hasChinese(std::string_view text) {
 std::vector<ShownTextFinder::Found> ShownTextFinder::find(std::string_view source) {
     std::vector<Found> found;
     for (const SourceLiteral& literal : SourceLiteralScanner::scan(source)) {
-        if (hasChinese(literal.text) && lineAt(source, literal.line).find("Log::") == std::string_view::npos) {
+        if (hasChinese(literal.text) && !isLanguageName(literal.text) &&
+            lineAt(source, literal.line).find("Log::") == std::string_view::npos) {
             found.push_back({literal.text, literal.line});
         }
     }
