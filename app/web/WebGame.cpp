@@ -40,12 +40,12 @@ constexpr double MotionTimeout = 1.0;
 
 engine::Services webServices() {
     engine::Services services;
-    services.resourceDir = ResourceDir;
+    services.resources = engine::ResourcePaths(ResourceDir);
     services.writableDir = std::make_unique<engine::WritableDir>();
     services.writableDir->setPath(DataDir);
     services.settings = std::make_unique<engine::SettingsStore>();
     services.settings->open(services.writableDir->path());
-    services.audio = engine::openAudio(true, services.resourceDir);
+    services.audio = engine::openAudio(true, services.resources.root());
     services.random = std::make_unique<engine::Random48>();
     services.clock = std::make_unique<engine::WallClock>();
     services.messageBox = std::make_unique<WebMessageBox>();
