@@ -114,11 +114,11 @@ public final class HostBridgeTest {
         frames(3);
         check("no second start screen", List.of(), texts(GameSceneActivity.takeMessages()));
         check("the first surface stays", WIDTH + "x" + HEIGHT, state().get("surface"));
+        check("the coins stay", "100", state().get("coins"));
+        checkLogged("the second surface is noted", "surface re-created");
         GameEngine.setLocale("zh-CN");
         checkLogged("a locale after the start is refused", "setLocale ignored");
         check("the language stays", "en", state().get("language"));
-        check("the coins stay", "100", state().get("coins"));
-        checkLogged("the second surface is noted", "surface re-created");
     }
 
     private void paysOfferWallPointsOnce() {
