@@ -1,5 +1,6 @@
 #include "AboutScene.h"
 
+#include "LanguageSetting.h"
 #include "MainScene.h"
 #include "VoiceUtil.h"
 #include "engine/actions/Delay.h"
@@ -7,6 +8,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
@@ -19,6 +21,16 @@ constexpr int MenuZ = 2;
 constexpr float TopMargin = 100;
 constexpr float ScrollDelay = 0.8f;
 constexpr float ScrollDuration = 15;
+// The switch names the language it turns to in that language's own words, so that a player who reads only
+// that one can find it; it sits in the top corner, clear of the
+// picture and the mascot.
+constexpr const char* ChineseName = "中文";
+constexpr const char* EnglishName = "English";
+constexpr float SwitchFontSize = 40;
+const engine::Size SwitchBox{160, 80};
+constexpr float SwitchInset = 95;
+constexpr float SwitchDrop = 50;
+const engine::Color3 SwitchColour{108, 75, 73};
 } // namespace
 
 engine::Scene* AboutScene::scene() {
@@ -76,8 +88,26 @@ void AboutScene::onCreate() {
     back->setPosition(70, 50);
     engine::Menu* menu = engine::Menu::create();
     menu->addChild(back);
+    menu->addChild(languageSwitch(win));
     menu->setPosition(0, 0);
     addChild(menu, MenuZ);
+}
+
+engine::MenuItem* AboutScene::languageSwitch(engine::Size win) {
+    engine::Label* name =
+        engine::Label::create(engine::Language::isEnglish() ? ChineseName : EnglishName, "fzktjt.ttf",
+                              SwitchFontSize, SwitchBox, engine::HAlign::Center, engine::VAlign::Center);
+    name->setColor(SwitchColour);
+    auto* item = engine::TextItem::create(name, [this](engine::Node* sender) { switchLanguage(sender); });
+    item->setPosition(win.width - SwitchInset, win.height - SwitchDrop);
+    return item;
+}
+
+// The screen is built again at once, so the choice shows where it was made.
+void AboutScene::switchLanguage(engine::Node*) {
+    VoiceUtil::playEffect("common_click.mp3", false);
+    LanguageSetting::choose(LanguageSetting::other());
+    Director::get()->switchTo(AboutScene::scene());
 }
 
 void AboutScene::backItemCall(engine::Node*) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class MenuItem;
 class Scene;
 class Sprite;
 } // namespace engine
@@ -27,10 +28,13 @@ public:
     virtual void onCreate();
 
     void backItemCall(engine::Node* sender);
+    // Turns the game to the other language, kept for the next start.
+    void switchLanguage(engine::Node* sender);
     engine::Sprite* getInfoSprite() const { return infoSprite; }
 
 private:
     void dragInfo(float fingerDown);
+    engine::MenuItem* languageSwitch(engine::Size win);
 
     engine::RefPtr<engine::SpriteBatch> aboutSceneactors;
     engine::Sprite* infoSprite = nullptr;

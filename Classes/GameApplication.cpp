@@ -1,6 +1,7 @@
 #include "GameApplication.h"
 
 #include "GameConfig.h"
+#include "LanguageSetting.h"
 #include "LevelControler.h"
 #include "MainScene.h"
 #include "VoiceUtil.h"
@@ -22,6 +23,7 @@ bool GameApplication::onLaunch() {
     // shaped narrower shows a 4:3 layout between bars rather than lose a button off its edge.
     director->setNarrowestLayout(640.0f * 4 / 3);
     director->setFrameInterval(1.0 / 60);
+    LanguageSetting::applyAtLaunch(systemLocale_, forcedLanguage_);
     VoiceUtil::loadEffect("common_click.mp3");
     VoiceUtil::loadEffect("common_ failure.mp3");
     VoiceUtil::loadEffect("common_win.mp3");

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "engine/base/Language.h"
+
+#include <optional>
+#include <string>
 
 // The game's application: start-up, and what happens when the host goes to the background and back.
 class GameApplication : public engine::Application {
@@ -15,7 +19,15 @@ public:
         hasStartLevel_ = true;
     }
 
+    // The host's locale, and the language a developer asked for, which wins over any choice.
+    void setLanguageWish(std::string systemLocale, std::optional<engine::Language::Code> forced) {
+        systemLocale_ = std::move(systemLocale);
+        forcedLanguage_ = forced;
+    }
+
 private:
+    std::string systemLocale_;
+    std::optional<engine::Language::Code> forcedLanguage_;
     int startLevel_ = 0;
     bool hasStartLevel_ = false;
 };

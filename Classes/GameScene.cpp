@@ -12,6 +12,7 @@
 #include "ModalLayer4Menu.h"
 #include "PanelLayer.h"
 #include "SurfaceLayer.h"
+#include "Texts.h"
 #include "Utils.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
@@ -184,7 +185,7 @@ void GameScene::gameWin(engine::Node*, const char* text) {
     pGameWin = ModalLayer4GameWin::create();
     addChild(pGameWin, DialogZ);
     if (text) {
-        pGameWin->getMessageLabel()->setString(text);
+        pGameWin->getMessageLabel()->setString(Texts::shown(text));
     }
     GameEvents::dialogShown("win", pGameWin->getMessageLabel()->getString());
     decided = true;
@@ -206,7 +207,7 @@ void GameScene::gameOver(engine::Node*, const char* text) {
     ModalLayer4GameOver* dialog = ModalLayer4GameOver::create();
     addChild(dialog, DialogZ);
     if (text) {
-        dialog->getMessageLabel()->setString(text);
+        dialog->getMessageLabel()->setString(Texts::shown(text));
     }
     GameEvents::dialogShown("over", dialog->getMessageLabel()->getString());
     decided = true;

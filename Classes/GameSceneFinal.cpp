@@ -8,6 +8,7 @@
 #include "MainScene.h"
 #include "ShareLayer.h"
 #include "SurfaceLayer.h"
+#include "Texts.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Random48.h"
@@ -107,7 +108,7 @@ void GameSceneFinal::addHeadline(const char* text) {
     // Kept across the narrowest screens too, smaller if need be.
     float room = win.width - 2 * (EdgeFit::Margin + std::abs(HeadlineShift));
     engine::Label* headline =
-        FittedLabel::create(text, "fzktjt.ttf", HeadlineSize, SmallestHeadlineSize, room);
+        FittedLabel::create(Texts::shown(text), "fzktjt.ttf", HeadlineSize, SmallestHeadlineSize, room);
     headline->setColor(TextColour);
     headline->setPosition(win.width / 2 + HeadlineShift, win.height - 70);
     addChild(headline, HeadlineZ);

@@ -8,6 +8,7 @@
 #include "LevelItemNode.h"
 #include "LevelSheets.h"
 #include "MainScene.h"
+#include "Texts.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -280,7 +281,7 @@ void LevelSelectorScene::selectedLevel(LevelItemNode* tile) {
     Log::debug(Log::format("nPage is : %d", tile->getTag()));
     Log::debug(Log::format("seleced level : %d", tile->getLevelTag()));
     if (tile->getIsLock()) {
-        Director::get()->messageBox().show("未解锁", "此关卡还没有解锁");
+        Director::get()->messageBox().show(Texts::shown("未解锁"), Texts::shown("此关卡还没有解锁"));
         return;
     }
     Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(tile->getLevelTag()));

@@ -4,6 +4,7 @@
 #include "GameEvents.h"
 #include "GameScene.h"
 #include "JniUtil.h"
+#include "Texts.h"
 #include "VoiceUtil.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
@@ -127,7 +128,8 @@ void PanelLayer::waitForFreeBubble(const std::string& text, Bubble kind) {
     waiting.push_back({text, kind});
 }
 
-void PanelLayer::showBubble(const std::string& text, Bubble kind) {
+void PanelLayer::showBubble(const std::string& chinese, Bubble kind) {
+    std::string text = Texts::shown(chinese);
     engine::Point place = messagePlace();
     engine::Sprite* frame = engine::Sprite::fromFrame("tip-2.png");
     frame->setScaleX(1.3f);

@@ -24,9 +24,6 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
-    if (options.language) {
-        engine::Language::set(*options.language);
-    }
     if (options.resourceDir.empty()) {
         options.resourceDir = InstalledResources::besideProgram();
     }

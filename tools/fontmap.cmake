@@ -16,8 +16,14 @@ endforeach()
 # The Latin names ask for the face the set-up installs, not for the name itself: fontconfig answers "Arial"
 # with whichever look-alike some other package brought (a browser brings one), and the game would look
 # different from machine to machine.
+# "en:NAME" is the face NAME stands for when the game speaks English: a rounded heavy Latin face (narrow
+# enough for English to fit where the Chinese did), so that
+# English is never set in the CJK face's Latin letters.
+# A pattern that names a family takes only that family: fontconfig answers a missing one with whatever it
+# has, and the game must fail to build rather than look different.
 set(FONT_WISHES
     "fzktjt.ttf|:lang=zh-cn:weight=bold|zh-cn|fonts-noto-cjk"
+    "en:fzktjt.ttf|Dosis:weight=extrabold|en|fonts-dosis"
     "Arial|DejaVu Sans|en|fonts-dejavu-core"
     "MarkerFelt-Thin|DejaVu Sans|en|fonts-dejavu-core")
 
@@ -34,7 +40,8 @@ endfunction()
 # The first font in fontconfig's ranking for the pattern that FreeType can open and that covers the language;
 # fc-match alone would answer a Latin font for Chinese when no CJK font is installed.
 function(match_system_font pattern language result)
-  execute_process(COMMAND "${FC_MATCH}" -s -f "%{file}\t%{index}\t|%{lang}|\n" "${pattern}"
+  string(REGEX MATCH "^[^:]+" family "${pattern}")
+  execute_process(COMMAND "${FC_MATCH}" -s -f "%{file}\t%{index}\t|%{lang}|\t|%{family}|\n" "${pattern}"
                   OUTPUT_VARIABLE ranking RESULT_VARIABLE status ERROR_QUIET)
   set(${result} "" PARENT_SCOPE)
   if(NOT status EQUAL 0)
@@ -43,12 +50,17 @@ function(match_system_font pattern language result)
   string(REPLACE ";" "\\;" ranking "${ranking}")
   string(REPLACE "\n" ";" ranking "${ranking}")
   foreach(line IN LISTS ranking)
-    if(line MATCHES "^([^\t]+)\t([0-9]+)\t(.*)$")
+    if(line MATCHES "^([^\t]+)\t([0-9]+)\t([^\t]*)\t(.*)$")
       set(file "${CMAKE_MATCH_1}")
       set(index "${CMAKE_MATCH_2}")
       set(languages "${CMAKE_MATCH_3}")
+      string(REPLACE "," "|" families "${CMAKE_MATCH_4}")
       string(TOLOWER "${file}" lower)
-      if(lower MATCHES "\\.(ttf|ttc|otf|otc)$" AND languages MATCHES "\\|${language}\\|")
+      set(family_fits TRUE)
+      if(family AND NOT families MATCHES "\\|${family}\\|")
+        set(family_fits FALSE)
+      endif()
+      if(family_fits AND lower MATCHES "\\.(ttf|ttc|otf|otc)$" AND languages MATCHES "\\|${language}\\|")
         set(${result} "${file}\t${index}" PARENT_SCOPE)
         return()
       endif()

@@ -28,12 +28,13 @@ std::string CommandLine::usage() {
            "A trick-puzzle game of twenty-four levels. Without options it opens its window.\n"
            "\n"
            "  --level N              start on level N's scene (25: the all-levels-passed screen)\n"
-           "  --language zh|en       the language the game is read in (Chinese: zh, English: en)\n"
            "  --data DIR             the writable folder (settings store, share.png);\n"
            "                         default $XDG_DATA_HOME/wobblix\n"
            "  --offer-wall N         the host answers every offer-wall check with a total of N points\n"
            "  --more-versions TEXT   the host's list of other games, name|url|name|url...\n"
            "  --share-succeeds       the host reports every share as successful\n"
+           "  --language zh|en       the language the game speaks, over the player's choice\n"
+           "                         (default: the choice, else the system's; a headless run's: zh)\n"
            "  --seed N|now           every seeding of the random generator uses N; now: the time\n"
            "                         (the game's default; a headless run's is " +
            std::to_string(HeadlessSeed) + ")\n" +
@@ -104,12 +105,6 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
                 error = "--level wants a whole number";
                 return false;
             }
-        } else if (option == "--language") {
-            if (!value(text) || (text != "zh" && text != "en")) {
-                error = "--language wants zh or en";
-                return false;
-            }
-            language = engine::Language::fromTag(text);
         } else if (option == "--offer-wall") {
             int points = 0;
             if (!value(text) || !parseNumber(text, points)) {
@@ -117,6 +112,15 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             offerWall = points;
+        } else if (option == "--language") {
+            if (!value(text)) {
+                return false;
+            }
+            if (text != "zh" && text != "en") {
+                error = "--language wants zh or en";
+                return false;
+            }
+            language = engine::Language::fromTag(text);
         } else if (option == "--more-versions") {
             if (!value(text))
                 return false;

@@ -20,11 +20,10 @@ struct CommandLine {
     bool seedNow = false;
     bool clockNow = false;
     int level = -1;
-    // "--language zh|en"; without it the game keeps the language it would choose itself.
-    std::optional<engine::Language::Code> language;
     std::optional<int> offerWall;
     std::optional<std::string> moreVersions;
     bool shareSucceeds = false;
+    std::optional<engine::Language::Code> language;
     bool demo = false;
     std::string resourceDir;
     bool help = false;

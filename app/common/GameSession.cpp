@@ -19,6 +19,10 @@ GameSession::~GameSession() {
     LevelControler::purge();
 }
 
+void GameSession::setLanguage(const std::string& systemLocale, std::optional<engine::Language::Code> forced) {
+    application_->setLanguageWish(systemLocale, forced);
+}
+
 bool GameSession::launch() {
     return application_->run();
 }

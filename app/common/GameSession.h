@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/base/Language.h"
+
 #include <memory>
+#include <optional>
+#include <string>
 
 class GameApplication;
 class HostChannel;
@@ -15,6 +19,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // Before launch: the host's locale (empty: none, read as Chinese) and a language asked for outright.
+    void setLanguage(const std::string& systemLocale, std::optional<engine::Language::Code> forced);
     bool launch();
     GameApplication& application() { return *application_; }
 

@@ -4,6 +4,7 @@
 #include "HostCalls.h"
 #include "common/GameSession.h"
 #include "common/KeyboardTilt.h"
+#include "common/SystemLocale.h"
 #include "demo/DemoScene.h"
 #include "desktop/DesktopHost.h"
 #include "engine/app/Director.h"
@@ -105,6 +106,7 @@ int DesktopGame::run() {
     }
     {
         GameSession session(&host, options_.level);
+        session.setLanguage(SystemLocale::fromEnvironment(), options_.language);
         if (options_.demo) {
             director->startWith(DemoScene::create());
         } else {

@@ -82,6 +82,8 @@ void HeadlessRunner::launch() {
         HostCalls::addMoreVersion(options_.moreVersions->c_str());
     }
     session_ = std::make_unique<GameSession>(host_.get(), options_.level);
+    // No locale: a run logs the same events on every machine.
+    session_->setLanguage("", options_.language);
     session_->launch();
 }
 

@@ -33,6 +33,10 @@ JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_setDirectories(JNIEnv* e
     JniGame::get().setDirectories(copyOrEmpty(env, resourceDir), copyOrEmpty(env, writableDir));
 }
 
+JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_setLocale(JNIEnv* env, jclass, jstring localeTag) {
+    JniGame::get().setLocale(copyOrEmpty(env, localeTag));
+}
+
 JNIEXPORT void JNICALL Java_com_wobblix_game_GameEngine_surfaceCreated(JNIEnv*, jclass, jint width,
                                                                        jint height) {
     JniGame::get().surfaceCreated(static_cast<int>(width), static_cast<int>(height));

@@ -73,6 +73,15 @@ void JniGame::setDirectories(std::string resourceDir, std::string writableDir) {
     writableDir_ = std::move(writableDir);
 }
 
+void JniGame::setLocale(std::string localeTag) {
+    if (launched_.load()) {
+        Log::warning("setLocale ignored: the game has already started in its language");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(directoriesMutex_);
+    locale_ = std::move(localeTag);
+}
+
 engine::Services JniGame::makeServices() const {
     std::lock_guard<std::mutex> lock(directoriesMutex_);
     engine::Services services;
@@ -118,6 +127,10 @@ void JniGame::launch(int widthPixels, int heightPixels) {
     director->setRenderer(renderer_.get());
     channel_ = std::make_unique<JavaHostChannel>(vm_.load(), HostClassPath);
     session_ = std::make_unique<GameSession>(channel_.get(), -1);
+    {
+        std::lock_guard<std::mutex> lock(directoriesMutex_);
+        session_->setLanguage(locale_, std::nullopt);
+    }
     launched_.store(true);
     InsideGame busy(insideGame_);
     session_->launch();

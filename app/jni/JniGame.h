@@ -33,6 +33,9 @@ public:
     // Where the resources are and where the game may write. Only before the first surface; an empty
     // string keeps the default (the build's resources, the per-user data directory).
     void setDirectories(std::string resourceDir, std::string writableDir);
+    // The device's language as the host's locale gives it ("en-US", "zh-CN"). Only before the first
+    // surface: the game speaks one language from its start.
+    void setLocale(std::string localeTag);
 
     // The first real surface starts the game; later ones change nothing but the engine thread.
     void surfaceCreated(int widthPixels, int heightPixels);
@@ -68,6 +71,7 @@ private:
     mutable std::mutex directoriesMutex_;
     std::string resourceDir_;
     std::string writableDir_;
+    std::string locale_;
     EngineThread engineThread_;
     // Held for a frame: a new renderer thread waits for the old one's frame in progress.
     std::mutex frameMutex_;

@@ -1,5 +1,6 @@
 #include "web/PageBridge.h"
 
+#include <cstdlib>
 #include <emscripten.h>
 
 namespace {
@@ -19,6 +20,13 @@ EM_JS(char*, pageOtherGames, (), {
     return out;
 });
 
+EM_JS(char*, pageLocale, (), {
+    var text = Module.wobblixPage.locale();
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 EM_JS(int, pageStartLevel, (), { return Module.wobblixPage.startLevel(); });
 EM_JS(void, pageSceneShown, (const char* name), { Module.wobblixPage.sceneShown(UTF8ToString(name)); });
 
@@ -29,6 +37,13 @@ EM_JS(void, pageDialogShown, (const char* kind, const char* text),
 
 void PageBridge::dialogShown(const std::string& kind, const std::string& text) {
     pageDialogShown(kind.c_str(), text.c_str());
+}
+
+std::string PageBridge::locale() {
+    char* text = pageLocale();
+    std::string locale = text ? text : "";
+    free(text);
+    return locale;
 }
 
 int PageBridge::startLevel() {

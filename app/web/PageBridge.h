@@ -16,6 +16,8 @@ public:
     // How far the screen is turned from the device's natural orientation, in degrees.
     static int screenAngle();
     static std::string otherGames();
+    // The browser's language ("en-US", "zh-CN"), or the one the address asks for (?lang=en).
+    static std::string locale();
     // The level the address asks for (?level=N), or -1 for the start screen.
     static int startLevel();
     // Tells the page which screen shows now, for its tests and its title.

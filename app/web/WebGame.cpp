@@ -104,6 +104,7 @@ bool WebGame::start() {
          {},
          {}});
     session_ = std::make_unique<GameSession>(host_.get(), PageBridge::startLevel());
+    session_->setLanguage(PageBridge::locale(), std::nullopt);
     session_->launch();
     emscripten_set_visibilitychange_callback(this, EM_FALSE, visibilityChanged);
     emscripten_set_devicemotion_callback(this, EM_FALSE, deviceMoved);

@@ -2,6 +2,10 @@
 
 #include "GameFixture.h"
 #include "MainScene.h"
+#include "NodeSearch.h"
+#include "engine/base/Language.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
@@ -119,4 +123,39 @@ TEST_F(AboutSceneTest, TheBackButtonAndTheBackKeyReturnToTheStartScreenWithAClic
         EXPECT_EQ(effects("common_click.mp3"), 2) << useKey; // the information button's and the back's
         stop();
     }
+}
+
+// The switch names the language it turns to; the choice holds on the rebuilt screen and at the next start.
+TEST_F(AboutSceneTest, TheLanguageSwitchTurnsTheGameAndIsKeptForTheNextStart) {
+    constexpr Point Switch{1245, 590};
+    auto switchText = [this] {
+        engine::Label* label = findFirst<engine::Label>(about(), [](engine::Label* shown) {
+            return shown->getString() == "English" || shown->getString() == "中文";
+        });
+        return label ? label->getString() : std::string("(none)");
+    };
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(switchText(), "English");
+    driver->tap(Switch);
+    ASSERT_NE(about(), nullptr);
+    EXPECT_TRUE(engine::Language::isEnglish());
+    EXPECT_EQ(switchText(), "中文");
+    EXPECT_EQ(engine::Director::get()->settings().getString("key_language", ""), "en");
+
+    stop();
+    ASSERT_NE(open(), nullptr);
+    EXPECT_TRUE(engine::Language::isEnglish()) << "the choice outlives the process";
+    driver->tap(Switch);
+    EXPECT_FALSE(engine::Language::isEnglish());
+    EXPECT_EQ(switchText(), "English");
+}
+
+TEST_F(AboutSceneTest, ALanguageAskedForAtLaunchWinsOverTheChoiceWithoutReplacingIt) {
+    ASSERT_NE(open(), nullptr);
+    driver->tap({1245, 590});
+    stop();
+    language = engine::Language::Code::Chinese;
+    launch();
+    EXPECT_FALSE(engine::Language::isEnglish());
+    EXPECT_EQ(engine::Director::get()->settings().getString("key_language", ""), "en");
 }

@@ -47,3 +47,28 @@ TEST(CommandLine, RefusesASeedOrClockThatIsNeitherAValueNorNow) {
         EXPECT_EQ(error, c.error);
     }
 }
+
+TEST(CommandLine, LanguageIsZhOrEnAndNothingElse) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<engine::Language::Code> language;
+        std::string error;
+    } cases[] = {
+        {{}, std::nullopt, ""},
+        {{"--language", "en"}, engine::Language::Code::English, ""},
+        {{"--language", "zh"}, engine::Language::Code::Chinese, ""},
+        {{"--language", "en", "--language", "zh"}, engine::Language::Code::Chinese, ""},
+        {{"--language", "en_GB"}, std::nullopt, "--language wants zh or en"},
+        {{"--language", "fr"}, std::nullopt, "--language wants zh or en"},
+        {{"--language"}, std::nullopt, "--language needs a value"},
+    };
+    for (const auto& c : cases) {
+        CommandLine options;
+        std::string error;
+        EXPECT_EQ(options.parse(c.args, error), c.error.empty()) << error;
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(options.language, c.language);
+        }
+    }
+}

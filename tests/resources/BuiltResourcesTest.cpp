@@ -162,8 +162,11 @@ TEST(BuiltResources, TheFontMapPointsAtInstalledFonts) {
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name << " -> " << path;
         EXPECT_EQ(index.find_first_not_of("0123456789"), std::string::npos) << name << " face " << index;
         names.insert(name);
+        if (name == "en:fzktjt.ttf") {
+            EXPECT_NE(path.find("Dosis-ExtraBold"), std::string::npos) << "English is set in " << path;
+        }
     }
-    EXPECT_EQ(names, (std::set<std::string>{"fzktjt.ttf", "Arial", "MarkerFelt-Thin"}));
+    EXPECT_EQ(names, (std::set<std::string>{"fzktjt.ttf", "en:fzktjt.ttf", "Arial", "MarkerFelt-Thin"}));
 }
 
 // The game's text face stands for a heavy cartoon one: a thin regular weight looks wrong beside the art.

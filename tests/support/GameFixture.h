@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ protected:
         driver = std::make_unique<engine::HeadlessDriver>(options);
         host = std::make_unique<RecordingHost>();
         session = std::make_unique<GameSession>(host.get(), level);
+        session->setLanguage("", language);
         session->launch();
         driver->frames(1);
     }
@@ -49,6 +51,7 @@ protected:
             return;
         }
         engine::Director::get()->reset(false);
+        engine::Language::set(engine::Language::Code::Chinese);
         session.reset();
         host.reset();
         driver.reset();
@@ -86,6 +89,8 @@ protected:
     // The surface of the next launch(), in pixels.
     int surfaceWidth = 1340;
     int surfaceHeight = 640;
+    // The language of the next launch(); none: the settings' choice, else Chinese.
+    std::optional<engine::Language::Code> language;
     std::unique_ptr<engine::HeadlessDriver> driver;
     std::unique_ptr<RecordingHost> host;
     std::unique_ptr<GameSession> session;

@@ -134,6 +134,10 @@ var wobblixPage = {
   otherGames() {
     return wobblixState.otherGames || '';
   },
+  locale() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    return asked || navigator.language || '';
+  },
   startLevel() {
     const level = Number(new URLSearchParams(location.search).get('level'));
     return Number.isInteger(level) && level >= 1 && level <= 25 ? level : -1;

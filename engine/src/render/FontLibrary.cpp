@@ -1,6 +1,7 @@
 #include "render/FontLibrary.h"
 
 #include "engine/app/Stage.h"
+#include "engine/base/Language.h"
 #include "engine/base/Log.h"
 #include "engine/platform/ResourcePaths.h"
 
@@ -33,7 +34,7 @@ FontLibrary::~FontLibrary() {
     }
 }
 
-TTF_Font* FontLibrary::font(const std::string& name, float size) {
+TTF_Font* FontLibrary::font(const std::string& name, float size, const std::string& text) {
     if (!ready_) {
         ready_ = TTF_Init() == 0;
         if (!ready_) {
@@ -41,7 +42,7 @@ TTF_Font* FontLibrary::font(const std::string& name, float size) {
             return nullptr;
         }
     }
-    const std::optional<FontFace>& found = face(name);
+    const std::optional<FontFace>& found = faceFor(name, text);
     float pixels = std::isfinite(size) ? std::clamp(size, 1.0f, static_cast<float>(MaxPixelSize)) : 1.0f;
     TTF_Font* font = found ? sized(*found, static_cast<int>(std::lround(pixels))) : nullptr;
     if (!font && reported_.insert(name).second) {
@@ -58,6 +59,32 @@ const std::optional<FontFace>& FontLibrary::face(const std::string& name) {
         found = faces_.emplace(key, FontResolver::resolve(name, key.first)).first;
     }
     return found->second;
+}
+
+const std::optional<FontFace>& FontLibrary::faceFor(const std::string& name, const std::string& text) {
+    if (!Language::isEnglish() || hasChinese(text)) {
+        return face(name);
+    }
+    std::string english = std::string(Language::tag(Language::Code::English)) + ":" + name;
+    std::pair<std::string, std::string> key(Stage::resources().root(), english);
+    auto found = faces_.find(key);
+    if (found == faces_.end()) {
+        std::optional<FontFace> own = FontResolver::fromMap(english, key.first);
+        found = faces_.emplace(key, own ? own : face(name)).first;
+    }
+    return found->second;
+}
+
+// CJK characters and marks (U+3000 to U+9FFF) and full-width forms (U+FF00 on) lead with these bytes.
+bool FontLibrary::hasChinese(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((lead >= 0xE3 && lead <= 0xE9) || (lead == 0xEF && next >= 0xBC && next <= 0xBF)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Opening a face parses its tables again, well over a millisecond for the CJK collection; a new size on

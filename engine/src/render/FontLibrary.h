@@ -19,9 +19,11 @@ public:
     static FontLibrary& shared();
     ~FontLibrary();
 
-    // The face at that pixel size, until the next call asks another size of it: text is measured and drawn
-    // at once. Null (one log line per name) when the name leads to no font that opens.
-    TTF_Font* font(const std::string& name, float size);
+    // Null (one log line per name) when the name leads to no font that opens. In English a name the font
+    // map gives a face of its own ("en:fzktjt.ttf") draws in that face, so that English is never set in the
+    // Latin letters of a Chinese face; text with Chinese characters in it keeps the name's face, the one
+    // that has them.
+    TTF_Font* font(const std::string& name, float size, const std::string& text);
     // How many times a face was opened from its file.
     int opens() const { return opens_; }
 
@@ -34,6 +36,8 @@ private:
     FontLibrary() = default;
     const std::optional<FontFace>& face(const std::string& name);
     TTF_Font* sized(const FontFace& face, int size);
+    const std::optional<FontFace>& faceFor(const std::string& name, const std::string& text);
+    static bool hasChinese(const std::string& text);
 
     bool ready_ = false;
     int opens_ = 0;

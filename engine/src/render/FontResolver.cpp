@@ -66,6 +66,10 @@ std::optional<FontFace> match(const char* family, const char* language) {
 
 } // namespace
 
+std::optional<FontFace> FontResolver::fromMap(const std::string& name, const std::string& resourceDir) {
+    return fromFontMap(name, (resourceDir.empty() ? std::string(".") : resourceDir) + "/fonts");
+}
+
 std::optional<FontFace> FontResolver::resolve(const std::string& name, const std::string& resourceDir) {
     std::string fontsDir = (resourceDir.empty() ? std::string(".") : resourceDir) + "/fonts";
     if (auto face = fromFontMap(name, fontsDir)) {

@@ -19,6 +19,8 @@ struct FontFace {
 class FontResolver {
 public:
     static std::optional<FontFace> resolve(const std::string& name, const std::string& resourceDir);
+    // Only what the font map says: for names of the map's own ("en:fzktjt.ttf"), which nothing else knows.
+    static std::optional<FontFace> fromMap(const std::string& name, const std::string& resourceDir);
 
 private:
     static std::optional<FontFace> fromFontMap(const std::string& name, const std::string& fontsDir);

@@ -50,7 +50,7 @@ void Label::layout() {
     texture_.reset();
     tinted_.reset();
     lines_.clear();
-    TTF_Font* font = FontLibrary::shared().font(fontName_, fontSize_);
+    TTF_Font* font = FontLibrary::shared().font(fontName_, fontSize_, text_);
     if (!font) {
         setContentSize(box_);
         return;

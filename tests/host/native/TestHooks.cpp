@@ -14,6 +14,7 @@
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/base/Language.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 
@@ -66,7 +67,8 @@ std::string gameState() {
         << "musicPlaying=" << director->audio().isMusicPlaying() << "\n"
         << "level=" << (level ? level->getLevelTag() : -1) << "\n"
         << "menuShown=" << (level && level->getMenuIsShow()) << "\n"
-        << "replaying=" << SolutionReplay::isPlaying() << "\n";
+        << "replaying=" << SolutionReplay::isPlaying() << "\n"
+        << "language=" << engine::Language::tag(engine::Language::current()) << "\n";
     return out.str();
 }
 

@@ -11,6 +11,9 @@ public final class GameEngine {
     /** Where the resources are and where the game may write; before the first surface only. */
     public static native void setDirectories(String resourceDir, String writableDir);
 
+    /** The device's language, as Locale.toLanguageTag() gives it; before the first surface only. */
+    public static native void setLocale(String localeTag);
+
     /** The drawing surface in pixels. The first one starts the game; later ones change nothing. */
     public static native void surfaceCreated(int width, int height);
 

@@ -89,9 +89,11 @@ public final class HostBridgeTest {
 
     private void startsOnTheFirstSurface(Path dataDir) {
         GameEngine.setDirectories(System.getProperty("wobblix.resources"), dataDir.toString());
+        GameEngine.setLocale("en-GB");
         TestHooks.takeLog();
         GameEngine.surfaceCreated(WIDTH, HEIGHT);
         frames(2);
+        check("the device's English locale is the game's language", "en", state().get("language"));
         List<GameSceneActivity.Message> messages = GameSceneActivity.takeMessages();
         check("the start screen checks the offer wall", List.of(AD_CHECK), texts(messages));
         check("callJni runs on the engine thread", true,
@@ -115,6 +117,9 @@ public final class HostBridgeTest {
         check("the first surface stays", WIDTH + "x" + HEIGHT, state().get("surface"));
         check("the coins stay", "100", state().get("coins"));
         checkLogged("the second surface is noted", "surface re-created");
+        GameEngine.setLocale("zh-CN");
+        checkLogged("a locale after the start is refused", "setLocale ignored");
+        check("the language stays", "en", state().get("language"));
     }
 
     private void paysOfferWallPointsOnce() {
