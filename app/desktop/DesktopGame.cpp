@@ -2,6 +2,7 @@
 
 #include "GameApplication.h"
 #include "HostCalls.h"
+#include "common/DeviceKeys.h"
 #include "common/GameSession.h"
 #include "common/KeyboardTilt.h"
 #include "common/SystemLocale.h"
@@ -150,14 +151,7 @@ int DesktopGame::run() {
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (event.key.repeat) {
-                        break;
-                    }
-                    if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
-                        director->queueBackKey();
-                    } else if (event.key.keysym.sym == SDLK_F1) {
-                        director->queueMenuKey();
-                    }
+                    DeviceKeys::queuePress(event.key);
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||

@@ -5,6 +5,7 @@
 #include "GameEvents.h"
 #include "HostCalls.h"
 #include "LevelControler.h"
+#include "common/DeviceKeys.h"
 #include "common/GameSession.h"
 #include "common/KeyboardTilt.h"
 #include "engine/app/Director.h"
@@ -174,14 +175,7 @@ void WebGame::handle(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat) {
-            break;
-        }
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
-            director->queueBackKey();
-        } else if (event.key.keysym.sym == SDLK_F1) {
-            director->queueMenuKey();
-        }
+        DeviceKeys::queuePress(event.key);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

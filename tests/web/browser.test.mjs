@@ -65,8 +65,9 @@ after(async () => {
   await server?.close();
 });
 
+// A Chinese phone unless a test asks for another: the page follows the browser's language.
 async function phone(options = {}) {
-  return browser.newContext({ viewport: { ...Design }, hasTouch: true, ...options });
+  return browser.newContext({ viewport: { ...Design }, hasTouch: true, locale: 'zh-CN', ...options });
 }
 
 async function open(context, query = '') {
@@ -119,6 +120,16 @@ test('the start screen shows, drawn on the canvas', async () => {
   }, shot.toString('base64'));
   assert.ok(colours > 20, `the canvas shows a picture, not a flat colour (${colours} colours)`);
   assert.equal(await page.isVisible('#loading'), false);
+  await context.close();
+});
+
+test('an English browser reads the game in English', async () => {
+  const context = await phone({ locale: 'en-GB' });
+  const page = await open(context, '?level=1');
+  await page.waitForTimeout(3500);
+  await tap(page, 346, 384);
+  await waitForDialog(page, 'win');
+  assert.deepEqual((await state(page)).dialogs.at(-1), { kind: 'win', text: "Wow, impressive!\nThe computer's off!" });
   await context.close();
 });
 
