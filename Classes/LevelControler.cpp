@@ -54,10 +54,13 @@ bool LevelControler::init() {
     return true;
 }
 
+// The tag is set as a level is entered, where a durable commit would cost the entry frame its budget; it
+// is made durable at the start of the next frame (or sooner, with any other change flushed). A kill in
+// between loses only the tag: the list then opens on the level played before.
 void LevelControler::setCurrentLevelTag(int tag) {
     currentLevelTag = tag;
     store().setInt(KeyCurrentLevel, tag);
-    store().flush();
+    engine::Director::get()->queueTask([] { store().flush(); });
 }
 
 void LevelControler::setLastLevelTag(int tag) {

@@ -7,7 +7,8 @@ class Scene;
 }
 
 // The order of the game: the level being played, the highest open level, and which class and cover
-// stand behind each level tag. Progress is written through to the settings store.
+// stand behind each level tag. Progress is written through to the settings store; the current level's
+// tag reaches the disk a frame later.
 class LevelControler : public engine::Ref {
 public:
     static LevelControler* shareControler();

@@ -7,6 +7,7 @@
 #include "LevelControler.h"
 #include "PanelLayer.h"
 #include "common/GameSession.h"
+#include "engine/app/Director.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/platform/SettingsStore.h"
 #include "headless/RecordingHost.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-enum class Change { OfferWall, Win, Skip };
+enum class Change { OfferWall, Win, Skip, Enter };
 
 struct Progress {
     int coins = 0;
@@ -55,12 +56,18 @@ void storeProgress(const std::string& dir, const Progress& progress) {
 }
 
 // One change of the kind, made the way the game makes it.
-void makeChange(Change change, int step) {
+void makeChange(Change change, int step, engine::HeadlessDriver& driver) {
     if (change == Change::OfferWall) {
         DMScoreManager::shareDMScoreManager()->updata(GameConfig::shareConfig()->getDMScore() + 7 + step % 5);
         return;
     }
     LevelControler* levels = LevelControler::shareControler();
+    if (change == Change::Enter) {
+        // The tag of a level entered is made durable by the frame after the entry.
+        engine::Director::get()->switchTo(levels->getSceneByTag(1 + step % 24));
+        driver.frames(2);
+        return;
+    }
     GameSceneTemplate* level = GameSceneTemplate::create();
     level->setLevelTag(levels->getLastLevelTag());
     levels->setCurrentLevelTag(levels->getLastLevelTag());
@@ -96,7 +103,7 @@ void report(int fd, const std::string& line) {
         report(reportFd, "S " + key + " " + json);
     });
     for (int step = 0; step < 100000; ++step) {
-        makeChange(change, step);
+        makeChange(change, step, driver);
         // Frames now and then, for the autorelease pool: most of the time goes to the changes themselves.
         if (step % 32 == 31) {
             driver.frames(1);
@@ -211,6 +218,11 @@ void expectWhole(Change change, const Progress& before, const Progress& after) {
         EXPECT_EQ(coins, -90 * levels) << "a skip charged without the level passing, or the other way round";
         EXPECT_EQ(after.paid, before.paid);
         break;
+    case Change::Enter:
+        EXPECT_EQ(coins, 0) << "entering a level changed the coins";
+        EXPECT_EQ(levels, 0) << "entering a level changed the levels open";
+        EXPECT_EQ(after.paid, before.paid);
+        break;
     }
 }
 
@@ -239,10 +251,10 @@ TEST(ProgressKill, NoChangeIsEverHalfSaved) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> changesBeforeKill(0, 12);
     std::uniform_int_distribution<int> delayMicros(0, 400);
-    const Change kinds[] = {Change::OfferWall, Change::Win, Change::Skip};
+    const Change kinds[] = {Change::OfferWall, Change::Win, Change::Skip, Change::Enter};
     const int rounds = killRounds();
     for (int round = 0; round < rounds; ++round) {
-        Change change = kinds[round % 3];
+        Change change = kinds[round % 4];
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
         // Level 1 open and coins for a dozen skips, whatever the last round left.
         Progress before = storedProgress(dir.path());
@@ -273,4 +285,29 @@ TEST(ProgressKill, NoChangeIsEverHalfSaved) {
         expectWhole(change, before, after);
         expectReportedOnDisk(dir.path(), readReports(reports));
     }
+}
+
+// Entering a level commits nothing in its own frame; the frame after it commits the tag.
+TEST(ProgressKill, TheTagOfALevelEnteredIsOnDiskAFrameLater) {
+    ScratchFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    storeProgress(dir.path(), {500, 0, 6});
+    engine::HeadlessDriver::Options options;
+    options.dataDir = dir.path();
+    options.draw = false;
+    engine::HeadlessDriver driver(options);
+    RecordingHost host;
+    GameSession session(&host, -1);
+    session.launch();
+    driver.frames(1);
+    engine::Director::get()->switchTo(LevelControler::shareControler()->getSceneByTag(4));
+    driver.frames(1);
+    ASSERT_EQ(LevelControler::shareControler()->getCurrentLevelTag(), 4);
+    engine::SettingsStore disk;
+    disk.open(dir.path());
+    EXPECT_EQ(disk.getInt("key_current_level", -1), 6) << "the entry frame paid a durable write";
+    driver.frames(1);
+    disk.open(dir.path());
+    EXPECT_EQ(disk.getInt("key_current_level", -1), 4) << "the tag never reached the disk";
+    EXPECT_EQ(disk.getInt("key_score", -1), 500);
 }
