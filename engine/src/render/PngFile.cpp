@@ -1,9 +1,8 @@
 #include "render/PngFile.h"
 
-#include "render/WebpFile.h"
-
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "render/WebpFile.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

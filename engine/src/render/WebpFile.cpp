@@ -40,9 +40,10 @@ bool WebpFile::readRows(const std::string& path, std::string& error,
     auto size = sizeIn(encoded.data(), encoded.size());
     if (!size || size->first > kMaxSheetPixels || size->second > kMaxSheetPixels) {
         std::fclose(file);
-        error = size ? Log::format("its header declares %ux%u pixels, beyond the %d a side a picture may have",
-                                   size->first, size->second, kMaxSheetPixels)
-                     : "not a WebP picture";
+        error = size
+                    ? Log::format("its header declares %ux%u pixels, beyond the %d a side a picture may have",
+                                  size->first, size->second, kMaxSheetPixels)
+                    : "not a WebP picture";
         return false;
     }
     // What is read is what lies on the disk, never the length a damaged RIFF header claims.
