@@ -30,6 +30,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SheetPlist.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -437,6 +438,41 @@ void sheetLoad(benchmark::State& state) {
     }
 }
 
+// Every sheet a folder holds (WOBBLIX_BENCH_SHEETS, else the built resources), loaded and decoded as a level
+// entry would: the cost of the pictures' file format.
+void allSheetsLoad(benchmark::State& state) {
+    const char* chosen = std::getenv("WOBBLIX_BENCH_SHEETS");
+    std::string folder = chosen ? chosen : WOBBLIX_RESOURCE_DIR;
+    std::vector<std::string> plists;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".plist") {
+            plists.push_back(entry.path().filename().string());
+        }
+    }
+    Director::get()->services().resources = ResourcePaths(folder);
+    for (auto _ : state) {
+        for (const std::string& plist : plists) {
+            if (!FrameCache::shared().addSheet(plist)) {
+                state.SkipWithError(("could not load " + plist).c_str());
+                return;
+            }
+            auto layout = loadSheetPlist(folder + "/" + plist);
+            SpriteFrame* first = layout && !layout->frames.empty()
+                                     ? FrameCache::shared().frame(layout->frames.front().name)
+                                     : nullptr;
+            benchmark::DoNotOptimize(first ? first->texture()->pixels().data() : nullptr);
+        }
+        state.PauseTiming();
+        for (const std::string& plist : plists) {
+            FrameCache::shared().removeSheet(plist);
+        }
+        AutoreleasePool::shared().drain();
+        TextureCache::shared().removeUnused();
+        state.ResumeTiming();
+    }
+    state.counters["sheets"] = static_cast<double>(plists.size());
+}
+
 BENCHMARK(upright)
     ->ArgNames({"side", "sprites"})
     ->Args({48, 10})
@@ -449,6 +485,7 @@ BENCHMARK(upright)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(turned)->ArgName("sprites")->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(sheetLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(allSheetsLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each case's counters so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -263,18 +263,44 @@ void writePngClaiming(const std::string& path, std::uint32_t width, std::uint32_
     writeText(path, bytes);
 }
 
+void putLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+// A 4 × 4 lossless WebP behind an extended header whose canvas claims another size.
+void writeWebpClaiming(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    ASSERT_TRUE(writeWebp(path, 4, 4, [](int, int) { return Red; }));
+    std::ifstream in(path, std::ios::binary);
+    std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = "RIFF----WEBPVP8X" + std::string(14, '\0') + small.substr(12);
+    putLittleEndian(bytes, 4, static_cast<std::uint32_t>(bytes.size() - 8), 4);
+    putLittleEndian(bytes, 16, 10, 4);
+    putLittleEndian(bytes, 24, width - 1, 3);
+    putLittleEndian(bytes, 27, height - 1, 3);
+    writeText(path, bytes);
+}
+
 TEST_F(FrameCacheTest, ASheetWhosePictureClaimsAnAbsurdSizeIsRefusedUnreadAndTheRestPlaysOn) {
     struct Case {
         std::uint32_t width;
         std::uint32_t height;
         const char* named;
+        bool webp;
     };
-    const Case cases[] = {
-        {60000, 1, "60000x1"}, {1, 60000, "1x60000"}, {32769, 2, "32769x2"}, {0, 16, "0x16"}};
+    const Case cases[] = {{60000, 1, "60000x1", false}, {1, 60000, "1x60000", false},
+                          {32769, 2, "32769x2", false}, {0, 16, "0x16", false},
+                          {60000, 1, "60000x1", true},  {1, 60000, "1x60000", true},
+                          {32769, 2, "32769x2", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.named);
-        writePngClaiming(resource("huge.png"), c.width, c.height);
-        std::string frame = std::string("huge-") + c.named + ".png";
+        SCOPED_TRACE(std::string(c.named) + (c.webp ? " WebP" : " PNG"));
+        if (c.webp) {
+            writeWebpClaiming(resource("huge.png"), c.width, c.height);
+        } else {
+            writePngClaiming(resource("huge.png"), c.width, c.height);
+        }
+        std::string frame = std::string("huge-") + c.named + (c.webp ? "-webp" : "") + ".png";
         writeText(resource("huge.plist"),
                   sheetPlist({{frame, "{{0,0},{1,1}}", "{0,0}", false, "{1,1}"}}, "huge.png"));
         PlatformLogRecorder log;
@@ -289,6 +315,24 @@ TEST_F(FrameCacheTest, ASheetWhosePictureClaimsAnAbsurdSizeIsRefusedUnreadAndThe
         ASSERT_TRUE(FrameCache::shared().addSheet("sheet.plist"));
         EXPECT_TRUE(near(draw().atPoint(100, 100), Black));
         TextureCache::shared().clear();
+    }
+}
+
+// The resource pipeline ships lossless WebP under the .png names the plists and the code use.
+TEST_F(FrameCacheTest, ASheetHeldAsWebpUnderItsPngNameGivesThePainterPixelsExactly) {
+    ASSERT_TRUE(writeWebp(resource("sheet.png"), 64, 64, sheetPixel));
+    ASSERT_TRUE(FrameCache::shared().addSheet("sheet.plist"));
+    Sprite* sprite = spriteAt("turned.png", {100, 100});
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->texture()->pixels(), paint(64, 64, sheetPixel));
+    Picture shown = draw();
+    for (const Probe& probe : std::vector<Probe>{{{95, 103}, Red},
+                                                 {{105, 103}, Green},
+                                                 {{95, 97}, Blue},
+                                                 {{105, 97}, White},
+                                                 {{100, 107}, Black}}) {
+        EXPECT_TRUE(near(shown.atPoint(probe.at.x, probe.at.y), probe.expected))
+            << probe.at.x << "," << probe.at.y;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <webp/encode.h>
 
 namespace rendertest {
 
@@ -124,6 +125,18 @@ inline bool writePng(const std::string& path, int width, int height, const Pixel
         SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     bool written = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
+    return written;
+}
+
+// Lossless WebP, whatever the name says, as the resource pipeline writes the game's pictures.
+inline bool writeWebp(const std::string& path, int width, int height, const PixelPainter& painter) {
+    std::vector<std::uint8_t> rgba = paint(width, height, painter);
+    std::uint8_t* encoded = nullptr;
+    std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &encoded);
+    bool written = size > 0 && static_cast<bool>(std::ofstream(path, std::ios::binary)
+                                                     .write(reinterpret_cast<const char*>(encoded),
+                                                            static_cast<std::streamsize>(size)));
+    WebPFree(encoded);
     return written;
 }
 

@@ -8,7 +8,7 @@ struct PixelSize {
     int height = 0;
 };
 
-// The size a PNG file declares in its header; nothing if the file is not a PNG.
+// The size a PNG or lossless WebP file declares in its header, whatever its name; nothing if it is neither.
 class PngInfo {
 public:
     static std::optional<PixelSize> readSize(const std::filesystem::path& file);

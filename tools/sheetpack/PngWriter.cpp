@@ -1,10 +1,9 @@
 #include "PngWriter.h"
 
 #include "AtomicFile.h"
+#include "StraightAlpha.h"
 
 #include <csetjmp>
-#include <cstdint>
-#include <cstring>
 #include <png.h>
 #include <vector>
 
@@ -29,21 +28,6 @@ void onPngError(png_structp png, png_const_charp message) {
 void onPngWarning(png_structp, png_const_charp) {}
 
 } // namespace
-
-void PngWriter::straightenRow(const unsigned char* premultiplied, int width, unsigned char* rgba) {
-    for (int x = 0; x < width; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, premultiplied + 4 * x, sizeof pixel);
-        unsigned alpha = pixel >> 24;
-        unsigned channels[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
-        for (int c = 0; c < 3; ++c) {
-            // Round to nearest; a transparent pixel has no colour to recover and stays black.
-            unsigned value = alpha ? (channels[c] * 255 + alpha / 2) / alpha : 0;
-            rgba[4 * x + c] = static_cast<unsigned char>(value > 255 ? 255 : value);
-        }
-        rgba[4 * x + 3] = static_cast<unsigned char>(alpha);
-    }
-}
 
 bool PngWriter::encode(std::FILE* file, cairo_surface_t* image, std::string& error) {
     int width = cairo_image_surface_get_width(image);
@@ -72,7 +56,7 @@ bool PngWriter::encode(std::FILE* file, cairo_surface_t* image, std::string& err
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        straightenRow(data + static_cast<size_t>(y) * stride, width, row.data());
+        StraightAlpha::straightenRow(data + static_cast<size_t>(y) * stride, width, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, info);

@@ -15,7 +15,6 @@ public:
 
 private:
     static bool encode(std::FILE* file, cairo_surface_t* image, std::string& error);
-    static void straightenRow(const unsigned char* premultiplied, int width, unsigned char* rgba);
 };
 
 } // namespace tools

@@ -4,6 +4,7 @@
 #include "PngWriter.h"
 #include "SheetLayout.h"
 #include "SheetPreview.h"
+#include "WebpWriter.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,6 +39,11 @@ bool ensureParent(const std::filesystem::path& file, std::string& error) {
 }
 
 } // namespace
+
+bool SheetBuilder::writePicture(cairo_surface_t* image, const std::filesystem::path& target,
+                                std::string& error) const {
+    return options_.webp ? WebpWriter::write(image, target, error) : PngWriter::write(image, target, error);
+}
 
 SheetBuilder::SheetBuilder(SheetPackOptions options) : options_(std::move(options)) {}
 
@@ -106,7 +112,7 @@ bool SheetBuilder::buildSheet(std::string& error) {
     }
     const std::string texture = options_.sheetName + ".png";
     const auto& dir = options_.outputDir;
-    if (!ensureParent(dir / texture, error) || !PngWriter::write(sheet.get(), dir / texture, error)) {
+    if (!ensureParent(dir / texture, error) || !writePicture(sheet.get(), dir / texture, error)) {
         return false;
     }
     AtomicFile plist(dir / (options_.sheetName + ".plist"));
@@ -131,7 +137,7 @@ bool SheetBuilder::buildImage(std::string& error) {
     bool drawn = frame.render(cr, 0, 0, error);
     cairo_destroy(cr);
     return drawn && ensureParent(options_.imageFile, error) &&
-           PngWriter::write(image.get(), options_.imageFile, error);
+           writePicture(image.get(), options_.imageFile, error);
 }
 
 } // namespace tools

@@ -4,6 +4,8 @@
 #include "SheetPackOptions.h"
 #include "SvgFrame.h"
 
+#include <cairo.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ private:
     bool refuseSharedNames(std::string& error) const;
     bool buildSheet(std::string& error);
     bool buildImage(std::string& error);
+    bool writePicture(cairo_surface_t* image, const std::filesystem::path& target, std::string& error) const;
 
     SheetPackOptions options_;
     std::vector<SvgFrame> frames_;

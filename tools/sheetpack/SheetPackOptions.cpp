@@ -30,8 +30,8 @@ bool validate(const SheetPackOptions& options, std::string& error) {
 } // namespace
 
 const char* SheetPackOptions::usage() {
-    return "usage: sheetpack --name SHEET --out DIR [--preview PREVIEW.png] SVG...\n"
-           "       sheetpack --image OUT.png SVG\n";
+    return "usage: sheetpack --name SHEET --out DIR [--preview PREVIEW.png] [--webp] SVG...\n"
+           "       sheetpack --image OUT.png [--webp] SVG\n";
 }
 
 std::optional<SheetPackOptions> SheetPackOptions::parse(const std::vector<std::string>& arguments,
@@ -53,6 +53,8 @@ std::optional<SheetPackOptions> SheetPackOptions::parse(const std::vector<std::s
             options.previewFile = arguments[++i];
         } else if (argument == "--image") {
             options.imageFile = arguments[++i];
+        } else if (argument == "--webp") {
+            options.webp = true;
         } else if (argument.starts_with("--")) {
             error = "unknown option " + argument;
             return std::nullopt;

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Stages the game's resources for the web package: the files the native build made, and in place of the
-installed fonts it points at, copies cut down to the characters the game can show."""
+"""Stages the game's resources for the web package: the files the native build made, its WebP pictures as
+PNG, and in place of the installed fonts it points at, copies cut down to the characters the game can show."""
 import argparse
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 from fontTools import subset
@@ -56,12 +57,35 @@ def subset_face(path, index, chars, out):
     font.save(out)
 
 
+def holds_webp(path):
+    with open(path, 'rb') as picture:
+        start = picture.read(12)
+    return start[:4] == b'RIFF' and start[8:12] == b'WEBP'
+
+
+def stage_file(source, target):
+    """The native pictures are lossless WebP under .png names; the web reads PNG only, and dwebp gives back
+    the very same pixels."""
+    if holds_webp(source):
+        subprocess.run(['dwebp', '-quiet', source, '-o', target], check=True)
+    else:
+        shutil.copy2(source, target)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--resources', required=True)
     parser.add_argument('--out', required=True)
-    parser.add_argument('--texts', nargs='+', required=True)
+    parser.add_argument('--texts', nargs='+')
+    parser.add_argument('--pictures-only', action='store_true',
+                        help='for the node runner: every file as the native build made it, its pictures as PNG')
     args = parser.parse_args()
+
+    if args.pictures_only:
+        if os.path.isdir(args.out):
+            shutil.rmtree(args.out)
+        shutil.copytree(args.resources, args.out, copy_function=stage_file)
+        return
 
     if os.path.isdir(args.out):
         shutil.rmtree(args.out)
@@ -69,7 +93,7 @@ def main():
     for name in os.listdir(args.resources):
         source = os.path.join(args.resources, name)
         if os.path.isfile(source) and '.' in name and not name.endswith(('.cmake', '.txt')):
-            shutil.copy2(source, os.path.join(args.out, name))
+            stage_file(source, os.path.join(args.out, name))
 
     chars = shown_characters(args.texts)
     fontmap = read_fontmap(os.path.join(args.resources, 'fonts', 'fontmap.txt'))

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "render/WebpFile.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -49,6 +50,18 @@ bool encode(int width, int height, const std::uint8_t* rgba, std::vector<std::ui
     return true;
 }
 
+// The first bytes of the file, fewer when it is shorter; empty when it cannot be opened.
+std::vector<std::uint8_t> startOf(const std::string& path) {
+    std::vector<std::uint8_t> header(WebpFile::HeaderBytes);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return {};
+    }
+    header.resize(std::fread(header.data(), 1, header.size(), file));
+    std::fclose(file);
+    return header;
+}
+
 } // namespace
 
 void PngFile::forgetThreadErrors() {
@@ -57,6 +70,10 @@ void PngFile::forgetThreadErrors() {
 
 bool PngFile::readRows(const std::string& path, std::string& error,
                        const std::function<void(const RgbaRows&)>& use) {
+    std::vector<std::uint8_t> header = startOf(path);
+    if (WebpFile::holds(header.data(), header.size())) {
+        return WebpFile::readRows(path, error, use);
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = IMG_GetError();
@@ -108,15 +125,12 @@ bool PngFile::writeAtomically(const std::string& path, int width, int height, co
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> PngFile::readSize(const std::string& path) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return std::nullopt;
+    std::vector<std::uint8_t> header = startOf(path);
+    if (WebpFile::holds(header.data(), header.size())) {
+        return WebpFile::sizeIn(header.data(), header.size());
     }
-    unsigned char header[24];
-    std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0) {
+    if (header.size() < 24 || std::memcmp(header.data(), signature, 8) != 0 ||
+        std::memcmp(header.data() + 12, "IHDR", 4) != 0) {
         return std::nullopt;
     }
     auto bigEndian = [&](int at) {

@@ -23,7 +23,8 @@ struct RgbaRows {
     const std::uint8_t* pixels = nullptr;
 };
 
-// PNG files in and out through SDL_image, always as straight RGBA.
+// PNG files in and out through SDL_image, always as straight RGBA. A file that holds WebP whatever its name,
+// as the resource pipeline builds them, is read through WebpFile instead.
 class PngFile {
 public:
     // Any image SDL_image reads; nullopt with the reason in `error`.
@@ -35,7 +36,8 @@ public:
     static void forgetThreadErrors();
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
-    // The size a PNG file's header declares, without decoding it, however absurd; nullopt when it is no PNG.
+    // The size a PNG or WebP file's header declares, without decoding it, however absurd; nullopt when it is
+    // neither.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> readSize(const std::string& path);
     // Encodes the pixels and replaces the file at path in one step (temp file, then rename).
     static bool writeAtomically(const std::string& path, int width, int height, const std::uint8_t* rgba);
