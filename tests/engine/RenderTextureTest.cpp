@@ -74,6 +74,37 @@ TEST_F(RenderTextureTest, KeepsWhatWasDrawnUntilCleared) {
     EXPECT_TRUE(near(Picture(64, 32, target->readPixels()).atPoint(5, 7), Green));
 }
 
+// Every texel different, so a copy taken row by row from the wrong place shows.
+Color4 texelPattern(int x, int y) {
+    return {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+            static_cast<std::uint8_t>((x + 3 * y) * 5), 255};
+}
+
+TEST_F(RenderTextureTest, AFilePictureTheScreenAlreadyShowsIsDrawnWithItsOwnTexels) {
+    constexpr int Width = 37;
+    constexpr int Height = 23;
+    ASSERT_TRUE(writeWebp(resource("pattern.png"), Width, Height, texelPattern));
+    startDrawing();
+    Sprite* onScreen = Sprite::fromImage("pattern.png");
+    onScreen->setPosition(100, 100);
+    scene_->addChild(onScreen);
+    Director::get()->drawFrame(1 / 60.f);
+
+    RenderTexture* target = RenderTexture::create(64, 32);
+    Sprite* captured = Sprite::fromImage("pattern.png");
+    captured->setPosition(Width / 2.0f + 5, Height / 2.0f + 4);
+    target->draw(captured);
+    Picture picture(64, 32, target->readPixels());
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            Color4 seen = picture.atPixel(5 + x, 32 - 4 - Height + y);
+            Color4 wanted = texelPattern(x, y);
+            ASSERT_TRUE(seen.r == wanted.r && seen.g == wanted.g && seen.b == wanted.b && seen.a == wanted.a)
+                << "texel " << x << "," << y << ": saw " << describe(seen) << ", wanted " << describe(wanted);
+        }
+    }
+}
+
 TEST_F(RenderTextureTest, DrawsTheRunningScene) {
     Scene* scene = Scene::create();
     scene->addChild(redSquare());

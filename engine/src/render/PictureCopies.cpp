@@ -10,6 +10,8 @@
 #include "render/TextureMemory.h"
 
 #include <SDL2/SDL.h>
+#include <cstddef>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -141,7 +143,9 @@ SDL_Texture* PictureCopies::copyOf(Texture& texture, int part) {
         copy = SDL_CreateTexture(renderer_, format_, access, area.w, area.h);
     }
     if (copy) {
-        fill(copy, format_, texture, area);
+        if (!fillFromElsewhere(copy, texture, part, area)) {
+            fill(copy, format_, texture, area);
+        }
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
     } else if (!area.empty()) {
@@ -152,6 +156,47 @@ SDL_Texture* PictureCopies::copyOf(Texture& texture, int part) {
     texture.memory().releasePixels();
     TextureUploads::add(texture, renderer_, part, copy, copyBytes, uploads_);
     return copy;
+}
+
+// A picture read from a file has let its pixels go once copied, and reading them again means decoding the
+// whole file; another off-screen renderer's copy of the same part holds the very texels this copy would be
+// filled with, in the same layout. Only a streaming copy lends its pixels, and a file's picture never
+// changes.
+bool PictureCopies::fillFromElsewhere(SDL_Texture* copy, const Texture& texture, int part,
+                                      PixelRect area) const {
+    if (!streaming_ || !texture.isFromFile()) {
+        return false;
+    }
+    SDL_Texture* other = TextureUploads::findElsewhere(texture, renderer_, part);
+    std::uint32_t otherFormat = 0;
+    int otherAccess = 0;
+    int otherWidth = 0;
+    int otherHeight = 0;
+    if (!other || SDL_QueryTexture(other, &otherFormat, &otherAccess, &otherWidth, &otherHeight) != 0 ||
+        otherFormat != format_ || otherAccess != SDL_TEXTUREACCESS_STREAMING || otherWidth != area.w ||
+        otherHeight != area.h) {
+        return false;
+    }
+    void* source = nullptr;
+    int sourcePitch = 0;
+    if (SDL_LockTexture(other, nullptr, &source, &sourcePitch) != 0) {
+        return false;
+    }
+    void* target = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(copy, nullptr, &target, &targetPitch) != 0) {
+        SDL_UnlockTexture(other);
+        return false;
+    }
+    std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
+    for (int y = 0; y < area.h; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * targetPitch,
+                    static_cast<const std::uint8_t*>(source) + static_cast<std::ptrdiff_t>(y) * sourcePitch,
+                    rowBytes);
+    }
+    SDL_UnlockTexture(copy);
+    SDL_UnlockTexture(other);
+    return true;
 }
 
 // The pixels of the area go into the renderer's copy. A streaming copy in the surface's layout is written in

@@ -47,6 +47,7 @@ public:
 
 private:
     static void fill(SDL_Texture* copy, std::uint32_t format, const Texture& texture, PixelRect area);
+    bool fillFromElsewhere(SDL_Texture* copy, const Texture& texture, int part, PixelRect area) const;
 
     SDL_Renderer* renderer_;
     std::uint32_t format_;

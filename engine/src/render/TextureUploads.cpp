@@ -25,6 +25,19 @@ SDL_Texture* TextureUploads::find(const Texture& texture, const SDL_Renderer* ow
     return nullptr;
 }
 
+SDL_Texture* TextureUploads::findElsewhere(const Texture& texture, const SDL_Renderer* owner, int part) {
+    TextureUploads* uploads = of(texture);
+    if (!uploads) {
+        return nullptr;
+    }
+    for (const Entry& entry : uploads->entries_) {
+        if (entry.owner != owner && entry.part == part && entry.copy) {
+            return entry.copy;
+        }
+    }
+    return nullptr;
+}
+
 void TextureUploads::add(Texture& texture, SDL_Renderer* owner, int part, SDL_Texture* copy,
                          std::size_t bytes, Registry& registry) {
     TextureUploads* uploads = of(texture);

@@ -27,6 +27,8 @@ public:
     // The renderer's copy of the part; `found` tells whether it tried before (a failed upload is not
     // retried).
     static SDL_Texture* find(const Texture& texture, const SDL_Renderer* owner, int part, bool& found);
+    // A copy of the part that some other renderer made, if any did.
+    static SDL_Texture* findElsewhere(const Texture& texture, const SDL_Renderer* owner, int part);
     static void add(Texture& texture, SDL_Renderer* owner, int part, SDL_Texture* copy, std::size_t bytes,
                     Registry& registry);
     // Destroys the renderer's copy of that part; the caller removes the texture from its registry when
