@@ -30,6 +30,14 @@ play() {
 play "$work/native" "$native"
 play "$work/node" node --no-experimental-fetch "$node_runner"
 
+# A script that reads the machine's clock ("--clock now") starts each run at its own moment: the time its first
+# event reports is the one thing the two runs may not share.
+if [[ " ${options[*]} " == *" --clock now "* ]]; then
+  for runner in native node; do
+    sed -i -E '1s/"clock":"[0-9T:-]+"/"clock":"(now)"/' "$work/$runner/events.jsonl"
+  done
+fi
+
 if ! cmp -s "$work/native/events.jsonl" "$work/node/events.jsonl"; then
   echo "the node runner's events differ from the native runner's for $(basename "$script"):"
   diff "$work/native/events.jsonl" "$work/node/events.jsonl" | head -20
