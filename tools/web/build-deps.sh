@@ -66,12 +66,12 @@ fetch_sources() {
   [ -f "$WORK/done/sources" ] && return 0
   private_apt
   for p in "${DEV_PACKAGES[@]}"; do
-    local spec
-    spec="$(source_of "$p")"
-    log "source $spec"
+    local wanted
+    wanted="$(source_of "$p")"
+    log "source $wanted"
     # A version the archive no longer serves (a security update replaced it) falls back to the current one.
-    apt-get "${APT_OPTS[@]}" source -q --only-source "$spec" >&2 ||
-      apt-get "${APT_OPTS[@]}" source -q --only-source "${spec%%=*}" >&2
+    apt-get "${APT_OPTS[@]}" source -q --only-source "$wanted" >&2 ||
+      apt-get "${APT_OPTS[@]}" source -q --only-source "${wanted%%=*}" >&2
   done
   touch "$WORK/done/sources"
 }
