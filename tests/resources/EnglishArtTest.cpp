@@ -1,3 +1,5 @@
+#include "engine/base/Utf8.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,18 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const fs::path sourceDir = WOBBLIX_SOURCE_DIR;
-
-// Whether UTF-8 text holds a CJK ideograph or a full-width sign (U+3000 to U+9FFF, U+FF00 to U+FFEF).
-bool holdsChinese(const std::string& text) {
-    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        auto next = static_cast<unsigned char>(text[i + 1]);
-        if ((lead >= 0xe3 && lead <= 0xe9) || (lead == 0xef && next >= 0xbc && next <= 0xbf)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 void collectLettering(const tinyxml2::XMLElement* element, std::vector<std::string>& words) {
     for (; element; element = element->NextSiblingElement()) {
@@ -48,7 +38,7 @@ std::vector<std::string> letteringOf(const fs::path& svg) {
 
 bool speaksChinese(const fs::path& svg) {
     std::vector<std::string> words = letteringOf(svg);
-    return std::any_of(words.begin(), words.end(), holdsChinese);
+    return std::any_of(words.begin(), words.end(), engine::Utf8::hasChinese);
 }
 
 // Every folder of pictures: each sheet's frames, and the single images.
@@ -84,7 +74,7 @@ TEST(EnglishArt, TheFinderTellsChineseLetteringFromLatin) {
                           {"（Noto）", true}, {"NO DANGER AHEAD", false}, {"Win 100 ?!", false},
                           {"", false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(holdsChinese(c.text), c.chinese) << c.text;
+        EXPECT_EQ(engine::Utf8::hasChinese(c.text), c.chinese) << c.text;
     }
 }
 
@@ -111,7 +101,8 @@ TEST(EnglishArt, EveryEnglishTwinIsLatinAndStandsInForAPicture) {
             EXPECT_TRUE(fs::is_regular_file(folder / svg.filename()))
                 << fs::relative(svg, sourceDir) << " stands in for no picture";
             for (const std::string& words : letteringOf(svg)) {
-                EXPECT_FALSE(holdsChinese(words)) << fs::relative(svg, sourceDir) << " still reads " << words;
+                EXPECT_FALSE(engine::Utf8::hasChinese(words))
+                    << fs::relative(svg, sourceDir) << " still reads " << words;
             }
         }
     }

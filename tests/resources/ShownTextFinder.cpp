@@ -1,6 +1,7 @@
 #include "ShownTextFinder.h"
 
 #include "SourceLiteralScanner.h"
+#include "engine/base/Utf8.h"
 
 namespace {
 
@@ -16,18 +17,6 @@ std::string_view lineAt(std::string_view source, int number) {
     return source.substr(start, source.find('\n', start) - start);
 }
 
-// Code points of UTF-8 text, enough to tell CJK characters and full-width marks from the rest.
-char32_t decode(std::string_view text, size_t& at) {
-    unsigned char lead = static_cast<unsigned char>(text[at]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 0; i < extra && at + 1 < text.size(); ++i) {
-        point = (point << 6) | (static_cast<unsigned char>(text[++at]) & 0x3F);
-    }
-    ++at;
-    return point;
-}
-
 // A language's name in its own words, shown so in every language: the information screen's switch.
 bool isLanguageName(const std::string& text) {
     return text == "中文";
@@ -36,14 +25,7 @@ bool isLanguageName(const std::string& text) {
 } // namespace
 
 bool ShownTextFinder::hasChinese(std::string_view text) {
-    for (size_t at = 0; at < text.size();) {
-        char32_t point = decode(text, at);
-        if ((point >= 0x4E00 && point <= 0x9FFF) || (point >= 0x3000 && point <= 0x303F) ||
-            (point >= 0xFF00 && point <= 0xFFEF)) {
-            return true;
-        }
-    }
-    return false;
+    return engine::Utf8::hasChinese(text);
 }
 
 std::vector<ShownTextFinder::Found> ShownTextFinder::find(std::string_view source) {

@@ -3,6 +3,7 @@
 #include "engine/app/Stage.h"
 #include "engine/base/Language.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/ResourcePaths.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -62,7 +63,7 @@ const std::optional<FontFace>& FontLibrary::face(const std::string& name) {
 }
 
 const std::optional<FontFace>& FontLibrary::faceFor(const std::string& name, const std::string& text) {
-    if (!Language::isEnglish() || hasChinese(text)) {
+    if (!Language::isEnglish() || Utf8::hasChinese(text)) {
         return face(name);
     }
     std::string english = std::string(Language::tag(Language::Code::English)) + ":" + name;
@@ -73,18 +74,6 @@ const std::optional<FontFace>& FontLibrary::faceFor(const std::string& name, con
         found = faces_.emplace(key, own ? own : face(name)).first;
     }
     return found->second;
-}
-
-// CJK characters and marks (U+3000 to U+9FFF) and full-width forms (U+FF00 on) lead with these bytes.
-bool FontLibrary::hasChinese(const std::string& text) {
-    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        auto next = static_cast<unsigned char>(text[i + 1]);
-        if ((lead >= 0xE3 && lead <= 0xE9) || (lead == 0xEF && next >= 0xBC && next <= 0xBF)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Opening a face parses its tables again, well over a millisecond for the CJK collection; a new size on

@@ -37,7 +37,6 @@ private:
     const std::optional<FontFace>& face(const std::string& name);
     TTF_Font* sized(const FontFace& face, int size);
     const std::optional<FontFace>& faceFor(const std::string& name, const std::string& text);
-    static bool hasChinese(const std::string& text);
 
     bool ready_ = false;
     int opens_ = 0;

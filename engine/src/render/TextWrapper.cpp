@@ -1,5 +1,7 @@
 #include "engine/render/TextWrapper.h"
 
+#include "engine/base/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -39,34 +41,12 @@ bool breaksAnywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-// One UTF-8 character at `at`: its code point and its length in bytes. Broken bytes count as one character.
-char32_t decode(std::string_view text, std::size_t at, std::size_t& length) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    std::uint8_t lead = byte(at);
-    length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (at + length > text.size()) {
-        length = 1;
-    }
-    if (length == 1) {
-        return lead < 0x80 ? lead : 0xFFFD;
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            length = 1;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    return code;
-}
-
 class PieceSplitter {
 public:
     std::vector<Piece> split(std::string_view paragraph) {
         for (std::size_t at = 0; at < paragraph.size();) {
             std::size_t length = 1;
-            char32_t c = decode(paragraph, at, length);
+            char32_t c = Utf8::decode(paragraph, at, length);
             take(c, paragraph.substr(at, length));
             at += length;
         }
@@ -116,7 +96,7 @@ bool endsClause(const Piece& piece) {
     while (last > 0 && (static_cast<std::uint8_t>(piece.text[last - 1]) & 0xC0) == 0x80) {
         --last;
     }
-    return last > 0 && isClosing(decode(piece.text, last - 1, length));
+    return last > 0 && isClosing(Utf8::decode(piece.text, last - 1, length));
 }
 
 // Joins the characters of each short clause, one that runs from a mark (or the paragraph's start) to the
