@@ -130,6 +130,8 @@ test('an English browser reads the game in English', async () => {
   await tap(page, 346, 384);
   await waitForDialog(page, 'win');
   assert.deepEqual((await state(page)).dialogs.at(-1), { kind: 'win', text: "Wow, impressive!\nThe computer's off!" });
+  // The page's own words follow the same language.
+  assert.equal(await page.textContent('#turn div'), 'Turn your phone sideways');
   await context.close();
 });
 

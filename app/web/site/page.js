@@ -3,26 +3,65 @@
 
 var wobblixState = { events: [], scenes: [], dialogs: [], scene: '', persisting: false, again: false, saves: 0 };
 
+// The page's own words, in the language the game is read in: English for an English browser or ?lang=en,
+// Chinese for any other, as the game itself decides.
+const wobblixWords = (() => {
+  const tag = (new URLSearchParams(location.search).get('lang') || navigator.language || '').toLowerCase();
+  if (/^en([^a-z]|$)/.test(tag)) {
+    return {
+      lang: 'en', loading: 'Loading…', failed: 'Something went wrong', turn: 'Turn your phone sideways',
+      fullScreen: 'Full screen', ok: 'OK',
+      missingFile: (file) => 'The game file ' + file + ' could not be loaded. Check the network and reload the page.',
+      noWasm: 'This browser cannot run WebAssembly, so the game cannot start. Please use a recent browser.',
+      noWebgl: 'This browser has WebGL turned off, so the game cannot be drawn. ' +
+        'Turn on hardware acceleration or use a recent browser.',
+      left: (megabytes) => 'Downloading, ' + megabytes + ' MB left',
+      stopped: (what) => 'The game stopped unexpectedly: ' + what,
+      notLoaded: (what) => 'The game could not be loaded: ' + (what || 'a file failed to download') +
+        '. Check the network and reload the page.',
+    };
+  }
+  return {
+    lang: 'zh-CN', loading: '正在载入…', failed: '出错了', turn: '请把手机横过来', fullScreen: '全屏', ok: '好的',
+    missingFile: (file) => '无法载入游戏文件 ' + file + '，请检查网络后刷新页面。',
+    noWasm: '这个浏览器不支持 WebAssembly，无法运行游戏。请换用新版浏览器。',
+    noWebgl: '这个浏览器没有开启 WebGL，无法绘制游戏。请开启硬件加速或换用新版浏览器。',
+    left: (megabytes) => '正在下载，还剩 ' + megabytes + ' MB',
+    stopped: (what) => '游戏意外停止了：' + what,
+    notLoaded: (what) => '游戏没能载入：' + (what || '文件下载失败') + '。请检查网络后刷新页面。',
+  };
+})();
+
+// The words written into the page itself, for a browser that reads English.
+function wobblixWordPage() {
+  document.documentElement.lang = wobblixWords.lang;
+  document.getElementById('status').textContent = wobblixWords.loading;
+  const turn = document.getElementById('turn');
+  turn.setAttribute('aria-label', wobblixWords.turn);
+  turn.querySelector('div').textContent = wobblixWords.turn;
+  document.getElementById('fullscreen').setAttribute('aria-label', wobblixWords.fullScreen);
+  document.querySelector('#dialog button').textContent = wobblixWords.ok;
+}
+
 function wobblixShow(id, shown) {
   document.getElementById(id).classList.toggle('hidden', !shown);
 }
 
 function wobblixPageFailed(what) {
   const error = document.getElementById('error');
-  error.textContent = what.startsWith('wobblix') ?
-    '无法载入游戏文件 ' + what + '，请检查网络后刷新页面。' : what;
+  error.textContent = what.startsWith('wobblix') ? wobblixWords.missingFile(what) : what;
   wobblixShow('loading', true);
   wobblixShow('error', true);
-  document.getElementById('status').textContent = '出错了';
+  document.getElementById('status').textContent = wobblixWords.failed;
 }
 
 function wobblixCanRun() {
   if (typeof WebAssembly !== 'object') {
-    return '这个浏览器不支持 WebAssembly，无法运行游戏。请换用新版浏览器。';
+    return wobblixWords.noWasm;
   }
   const probe = document.createElement('canvas');
   if (!(probe.getContext('webgl2') || probe.getContext('webgl'))) {
-    return '这个浏览器没有开启 WebGL，无法绘制游戏。请开启硬件加速或换用新版浏览器。';
+    return wobblixWords.noWebgl;
   }
   return '';
 }
@@ -189,7 +228,7 @@ var Module = {
       const total = Number(counts[2]);
       document.querySelector('#bar > div').style.width = (100 * done / total).toFixed(1) + '%';
       const left = (total - done) / (1024 * 1024);
-      document.getElementById('status').textContent = '正在下载，还剩 ' + left.toFixed(1) + ' MB';
+      document.getElementById('status').textContent = wobblixWords.left(left.toFixed(1));
     }
   },
   print(text) {
@@ -199,18 +238,19 @@ var Module = {
     console.warn(text);
   },
   onAbort(what) {
-    wobblixPageFailed('游戏意外停止了：' + what);
+    wobblixPageFailed(wobblixWords.stopped(what));
   },
 };
 
 // A file that cannot be fetched stops the loader with an error of its own, not with an abort.
 window.addEventListener('error', (event) => {
   if (!document.getElementById('loading').classList.contains('hidden') || !wobblixState.scene) {
-    wobblixPageFailed('游戏没能载入：' + (event.message || '文件下载失败') + '。请检查网络后刷新页面。');
+    wobblixPageFailed(wobblixWords.notLoaded(event.message));
   }
 });
 
 (function setUp() {
+  wobblixWordPage();
   const problem = wobblixCanRun();
   if (problem) {
     wobblixPageFailed(problem);
