@@ -3,13 +3,18 @@
 // update, scene change, draw) is timed. Each script runs in a process of its own, as a player's launch
 // does, so that nothing one script opened is already open for the next.
 //
-//   play_bench [--paced] [--runs N] [--json FILE] [--scripts DIR] [SCRIPT...]
+//   play_bench [--paced] [--runs N] [--json FILE] [--slow MS] [--profile FIFO FROM TO] [--scripts DIR]
+//              [SCRIPT...]
 //
 // --paced sleeps to a real 60 frames a second between frames, as a phone's display does; --runs (3 unless
-// told) plays each script that many times and reports the medians. Per script: p50 and p99 of the played
-// frames (the launch frame left out), the worst frame that is not a scene's first, with the events of that
-// frame, the worst of the scenes' first frames, and launch to the first drawn frame. Run it pinned to one
-// core: taskset -c 3 build/dev/bench/play_bench.
+// told) plays each script that many times and reports the medians. Per script: the frames played (the
+// launch frame left out); p50, p99 and the worst of the frames that are not a scene's first, with the events
+// of the worst; the worst of the scenes' first frames, which have a goal of their own; and launch to the
+// first drawn frame. Run it pinned to one
+// core: taskset -c 3 build/dev/bench/play_bench. --slow MS lists, from each script's first run, every frame
+// that took longer than MS with what happened in it: where to look before a profile. --profile FIFO FROM TO
+// has a perf started with `perf record -D -1 --control fifo:FIFO,ACK` sample frames FROM to TO alone (run it
+// under `setarch -R` so that every play's symbols sit where perf saw them first).
 #include "common/CommandLine.h"
 #include "engine/app/ProcessSetUp.h"
 #include "engine/platform/WallClock.h"
@@ -44,6 +49,7 @@ struct Figures {
     double worstFirst = 0;
     double launch = 0;
     std::string worstWhat;
+    std::string slowFrames;
 };
 
 struct PlayedFrame {
@@ -104,6 +110,18 @@ std::string oneLine(std::string text, std::size_t most) {
     return text.empty() ? "no event" : text;
 }
 
+std::string slowFramesOf(const std::vector<PlayedFrame>& frames, double overMs) {
+    std::string listed;
+    for (std::size_t i = 1; i < frames.size() && overMs > 0; ++i) {
+        if (frames[i].ms > overMs) {
+            char line[64];
+            std::snprintf(line, sizeof line, "    frame %zu %.3f ms: ", i, frames[i].ms);
+            listed += line + oneLine(frames[i].events, 200) + "\x1f";
+        }
+    }
+    return listed;
+}
+
 Figures summarise(const std::string& name, const std::vector<PlayedFrame>& frames, double launchMs) {
     Figures figures;
     figures.script = name;
@@ -112,8 +130,10 @@ Figures summarise(const std::string& name, const std::vector<PlayedFrame>& frame
     std::size_t worstAt = 0;
     // The launch frame is the launch's, not play's.
     for (std::size_t i = 1; i < frames.size(); ++i) {
-        played.push_back(frames[i].ms);
         bool first = frames[i].events.find("\"ev\":\"scene\"") != std::string::npos;
+        if (!first) {
+            played.push_back(frames[i].ms);
+        }
         if (first) {
             figures.worstFirst = std::max(figures.worstFirst, frames[i].ms);
         } else if (frames[i].ms > figures.worst) {
@@ -121,7 +141,7 @@ Figures summarise(const std::string& name, const std::vector<PlayedFrame>& frame
             worstAt = i;
         }
     }
-    figures.frames = static_cast<int>(played.size());
+    figures.frames = static_cast<int>(frames.size()) - 1;
     figures.p50 = percentile(played, 0.5);
     figures.p99 = percentile(played, 0.99);
     if (worstAt > 0) {
@@ -133,7 +153,36 @@ Figures summarise(const std::string& name, const std::vector<PlayedFrame>& frame
 }
 
 // Plays one script in this process; the events each frame wrote tell what happened in it.
-Figures play(const std::string& path, bool paced) {
+// Profiles only the frames FROM to TO (as --slow numbers them) by telling a perf started with
+// `perf record -D -1 --control fifo:CTL,ACK` when to sample.
+struct ProfileWindow {
+    std::string fifo;
+    int from = 0;
+    int to = -1;
+    std::FILE* control = nullptr;
+
+    void say(const char* what) {
+        if (!control) {
+            control = std::fopen(fifo.c_str(), "w");
+        }
+        if (control) {
+            std::fputs(what, control);
+            std::fflush(control);
+        }
+    }
+    void atFrameEnd(int frame) {
+        if (fifo.empty()) {
+            return;
+        }
+        if (frame == from - 1) {
+            say("enable\n");
+        } else if (frame == to) {
+            say("disable\n");
+        }
+    }
+};
+
+Figures play(const std::string& path, bool paced, double slowMs, ProfileWindow profile) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* events = open_memstream(&buffer, &size);
@@ -151,6 +200,7 @@ Figures play(const std::string& path, bool paced) {
             launchMs = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
             nextFrame = Clock::now();
         }
+        profile.atFrameEnd(static_cast<int>(frames.size()) - 1);
         if (paced) {
             nextFrame = std::max(nextFrame + FramePeriod, Clock::now());
             std::this_thread::sleep_until(nextFrame);
@@ -160,13 +210,19 @@ Figures play(const std::string& path, bool paced) {
     runner.run(script);
     std::fclose(events);
     std::free(buffer);
-    return summarise(std::filesystem::path(path).stem().string(), frames, launchMs);
+    if (profile.control) {
+        std::fclose(profile.control);
+    }
+    Figures figures = summarise(std::filesystem::path(path).stem().string(), frames, launchMs);
+    figures.slowFrames = slowFramesOf(frames, slowMs);
+    std::replace(figures.slowFrames.begin(), figures.slowFrames.end(), '\t', ' ');
+    return figures;
 }
 
 std::string serialise(const Figures& f) {
     std::ostringstream out;
     out << f.script << '\t' << f.frames << '\t' << f.p50 << '\t' << f.p99 << '\t' << f.worst << '\t'
-        << f.worstFirst << '\t' << f.launch << '\t' << f.worstWhat;
+        << f.worstFirst << '\t' << f.launch << '\t' << f.worstWhat << '\t' << f.slowFrames;
     return out.str();
 }
 
@@ -177,7 +233,8 @@ Figures deserialise(const std::string& line) {
     std::getline(in, f.script, '\t');
     in >> f.frames >> f.p50 >> f.p99 >> f.worst >> f.worstFirst >> f.launch;
     in.get();
-    std::getline(in, f.worstWhat);
+    std::getline(in, f.worstWhat, '\t');
+    std::getline(in, f.slowFrames);
     return f;
 }
 
@@ -191,7 +248,7 @@ void quietLog() {
 }
 
 // A fresh process per play: fonts, caches and the allocator start as a player's launch finds them.
-Figures playInChild(const std::string& path, bool paced) {
+Figures playInChild(const std::string& path, bool paced, double slowMs, const ProfileWindow& profile) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         std::perror("pipe");
@@ -203,7 +260,7 @@ Figures playInChild(const std::string& path, bool paced) {
         close(pipeEnds[0]);
         quietLog();
         engine::ProcessSetUp::atProgramStart();
-        std::string line = serialise(play(path, paced)) + "\n";
+        std::string line = serialise(play(path, paced, slowMs, profile)) + "\n";
         ssize_t ignored = write(pipeEnds[1], line.data(), line.size());
         (void)ignored;
         _exit(0);
@@ -240,6 +297,7 @@ Figures medianOf(const std::vector<Figures>& runs) {
         return median(values);
     };
     Figures figures = runs.front();
+    figures.slowFrames = runs.front().slowFrames;
     figures.p50 = of(&Figures::p50);
     figures.p99 = of(&Figures::p99);
     figures.worst = of(&Figures::worst);
@@ -308,6 +366,9 @@ void writeJson(const std::string& path, const std::vector<Figures>& all, bool pa
 void printRow(const Figures& f) {
     std::printf("%-28s %6d %7.3f %7.3f %8.3f %8.3f %8.1f  %s\n", f.script.c_str(), f.frames, f.p50, f.p99,
                 f.worst, f.worstFirst, f.launch, f.worstWhat.c_str());
+    std::string slow = f.slowFrames;
+    std::replace(slow.begin(), slow.end(), '\x1f', '\n');
+    std::fputs(slow.c_str(), stdout);
 }
 
 } // namespace
@@ -315,6 +376,8 @@ void printRow(const Figures& f) {
 int main(int argc, char** argv) {
     bool paced = false;
     int runs = 3;
+    double slowMs = 0;
+    ProfileWindow profile;
     std::string json;
     // The won-level scripts are the walkthrough's solutions; the menu scripts live with the other tests.
     std::vector<std::string> dirs = {WOBBLIX_SOLUTIONS_DIR, WOBBLIX_SCRIPTS_DIR};
@@ -327,12 +390,20 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--json" && i + 1 < argc) {
             json = argv[++i];
+        } else if (arg == "--slow" && i + 1 < argc) {
+            slowMs = std::atof(argv[++i]);
+        } else if (arg == "--profile" && i + 3 < argc) {
+            profile.fifo = argv[++i];
+            profile.from = std::atoi(argv[++i]);
+            profile.to = std::atoi(argv[++i]);
         } else if (arg == "--scripts" && i + 1 < argc) {
             dirs = {argv[++i]};
         } else if (!arg.empty() && arg[0] != '-') {
             scripts.push_back(arg);
         } else {
-            std::cerr << "usage: play_bench [--paced] [--runs N] [--json FILE] [--scripts DIR] [SCRIPT...]\n";
+            std::cerr
+                << "usage: play_bench [--paced] [--runs N] [--json FILE] [--slow MS] [--profile FIFO FROM TO]"
+                   " [--scripts DIR] [SCRIPT...]\n";
             return 2;
         }
     }
@@ -345,7 +416,7 @@ int main(int argc, char** argv) {
     for (const std::string& script : scripts) {
         std::vector<Figures> played;
         for (int run = 0; run < runs; ++run) {
-            played.push_back(playInChild(script, paced));
+            played.push_back(playInChild(script, paced, run == 0 ? slowMs : 0, profile));
         }
         all.push_back(medianOf(played));
         printRow(all.back());
