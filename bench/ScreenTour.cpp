@@ -2,7 +2,7 @@
 // the start screen, the information screen, the level selection, each level in play, under its pause
 // menu and its won dialog, left for the next level, then the all-levels-passed screen with its share
 // panel. Prints the most picture memory held at once (the engine's own count: its pixels and opacity
-// masks and the renderer's copies). Run it under /usr/bin/time -v for the peak resident memory.
+// masks and the renderer's copies) and the process's resident memory, now and at its peak.
 #include "AboutScene.h"
 #include "GameScene.h"
 #include "LevelControler.h"
@@ -16,6 +16,8 @@
 #include "headless/RecordingHost.h"
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -27,9 +29,21 @@ GameScene* runningLevel() {
     return dynamic_cast<GameScene*>(engine::Director::get()->currentScene()->getChildren().front().get());
 }
 
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM"); 0 where there is none.
+double statusMiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
 void report(const char* where) {
-    std::printf("%-12s pictures now %6.1f MiB, most %6.1f MiB\n", where, engine::PictureMemory::bytes() / MiB,
-                engine::PictureMemory::peak() / MiB);
+    std::printf("%-12s pictures now %6.1f MiB, most %6.1f MiB; resident now %6.1f MiB, most %6.1f MiB\n",
+                where, engine::PictureMemory::bytes() / MiB, engine::PictureMemory::peak() / MiB,
+                statusMiB("VmRSS"), statusMiB("VmHWM"));
 }
 
 } // namespace
@@ -71,6 +85,7 @@ int main() {
     driver.wait(2);
     report("final");
     show(LevelSelectorScene::scene(), "selection");
-    std::printf("peak pictures: %.1f MiB\n", engine::PictureMemory::peak() / MiB);
+    std::printf("peak pictures: %.1f MiB, peak resident: %.1f MiB\n", engine::PictureMemory::peak() / MiB,
+                statusMiB("VmHWM"));
     return 0;
 }
