@@ -200,14 +200,16 @@ std::vector<Sound> renderSounds(const std::set<std::string>& music) {
 }
 
 const std::regex soundLiteral("\"([^\"]+\\.(mp3|WAV))\"");
+const std::regex preloadCall("loadEffect\\(\"([^\"]+)\"");
 const std::regex musicCall("(startMusic|playBackgroundMusic)\\(\"([^\"]+)\"");
 
-std::set<std::string> musicNames() {
+// The sound names the game's sources pass to one kind of call (the call's pattern captures the name last).
+std::set<std::string> namesCalled(const std::regex& call) {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(WOBBLIX_GAME_DIR)) {
         std::string text = readText(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), musicCall), end; it != end; ++it) {
-            names.insert((*it)[2]);
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            names.insert((*it)[it->size() - 1]);
         }
     }
     return names;
@@ -232,7 +234,8 @@ std::map<std::string, std::set<std::string>> levelEffects(const std::set<std::st
 }
 
 struct Decode {
-    double milliseconds = 0; // the median load
+    double milliseconds = 0;     // the median load as an effect, decoded whole
+    double openMilliseconds = 0; // the median open as music, which streams
     double snr = 0;
     double spectral = 0;
     std::uintmax_t bytes = 0;
@@ -246,6 +249,19 @@ std::vector<double> leftChannel(const Mix_Chunk* chunk) {
         left[i] = pcm[2 * i] / 32768.0;
     }
     return left;
+}
+
+double medianOpen(const fs::path& file, int runs) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        Mix_FreeMusic(music);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 Decode decode(const fs::path& file, const Sound& sound, int runs) {
@@ -275,6 +291,9 @@ Decode decode(const fs::path& file, const Sound& sound, int runs) {
     result.snr = snrDb(sound.reference, decoded);
     result.spectral = spectralDifferenceDb(sound.reference, decoded);
     result.ok = true;
+    if (sound.music) {
+        result.openMilliseconds = medianOpen(file, runs);
+    }
     return result;
 }
 
@@ -315,7 +334,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no mixer: %s\n", SDL_GetError());
         return 1;
     }
-    std::set<std::string> music = musicNames();
+    std::set<std::string> music = namesCalled(musicCall);
+    std::set<std::string> launch = namesCalled(preloadCall);
     std::vector<Sound> sounds = renderSounds(music);
     auto levels = levelEffects(music);
 
@@ -378,6 +398,25 @@ int main(int argc, char** argv) {
         }
         std::printf("%-8s worst level's effects: %s, %zu effects, %.2f ms to decode\n", name.c_str(),
                     worst.c_str(), levels[worst].size(), worstMs);
+        double launchMs = 0;
+        for (const std::string& effect : launch) {
+            launchMs += results[name][effect].milliseconds;
+        }
+        std::printf("%-8s the %zu effects the game preloads at launch: %.2f ms to decode\n", name.c_str(),
+                    launch.size(), launchMs);
+        const Sound* largest = nullptr;
+        double slowestOpen = 0, opens = 0;
+        for (const Sound& sound : sounds) {
+            const Decode& d = results[name][sound.name];
+            if (!sound.music && (!largest || d.milliseconds > results[name][largest->name].milliseconds)) {
+                largest = &sound;
+            }
+            opens += d.openMilliseconds;
+            slowestOpen = std::max(slowestOpen, d.openMilliseconds);
+        }
+        std::printf("%-8s slowest single effect: %s, %.2f ms; music opens: slowest %.2f ms, all %.2f ms\n",
+                    name.c_str(), largest->name.c_str(), results[name][largest->name].milliseconds,
+                    slowestOpen, opens);
     }
     Mix_CloseAudio();
     Mix_Quit();
