@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential dpkg-dev desktop-file-utils appstream cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libsqlite3-dev libtinyxml2-dev zlib1g-dev
-  librsvg2-dev libcairo2-dev libpng-dev libwebp-dev webp libfontconfig-dev lame gettext fontconfig fonts-noto-cjk fonts-dejavu-core fonts-dosis
+  librsvg2-dev libcairo2-dev libpng-dev libwebp-dev webp libfontconfig-dev lame opus-tools gettext fontconfig fonts-noto-cjk fonts-dejavu-core fonts-dosis
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless)
 # The web build: emscripten and its optimiser's parser, the font cutter, a source package tool for the
 # libraries, and the browser its tests play in.

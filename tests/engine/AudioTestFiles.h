@@ -61,6 +61,17 @@ public:
         return std::system(command.c_str()) == 0 && std::filesystem::exists(dir_ + "/" + name);
     }
 
+    static bool canEncodeOpus() { return std::filesystem::exists("/usr/bin/opusenc"); }
+
+    // Encodes a tone as Ogg Opus with opusenc, under whatever name is given (the game's carry .mp3 names);
+    // false when that failed.
+    bool writeOpus(const std::string& name, double seconds) const {
+        writeWav(name + ".wav", seconds, 44100);
+        std::string command = "/usr/bin/opusenc --quiet --bitrate 24 '" + dir_ + "/" + name + ".wav' '" +
+                              dir_ + "/" + name + "'";
+        return std::system(command.c_str()) == 0 && std::filesystem::exists(dir_ + "/" + name);
+    }
+
 private:
     std::string dir_;
 };

@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 
 using namespace engine;
@@ -167,23 +170,52 @@ TEST_F(MixerAudioTest, ReportsTheSameEventsAsTheSilentBackend) {
     EXPECT_EQ(events.size(), 12u);
 }
 
-// Music, as WAV and as MP3.
+// An Ogg stream cut where a page starts has every page whole: only the missing end-of-stream mark tells.
+TEST_F(MixerAudioTest, OggCutBetweenPagesIsSaid) {
+    if (!AudioTestFiles::canEncodeOpus()) {
+        GTEST_SKIP() << "no /usr/bin/opusenc to make an Ogg Opus file";
+    }
+    ASSERT_TRUE(files.writeOpus("song.mp3", 3.0));
+    std::string path = files.dir() + "/song.mp3";
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t lastPage = bytes.rfind("OggS");
+    ASSERT_GT(lastPage, bytes.find("OpusTags"));
+    std::filesystem::resize_file(path, lastPage);
+    LogCapture log;
+    EXPECT_GT(audio->playEffect("song.mp3", false), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cut short"), std::string::npos) << log.lines[0];
+}
+
+// Music, as WAV, as MP3 and as Ogg Opus under an .mp3 name, the way the game ships its sounds.
 class MixerMusicTest : public MixerAudioTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         MixerAudioTest::SetUp();
-        if (std::string(GetParam()) == "mp3") {
+        std::string format = GetParam();
+        if (format == "mp3") {
             if (!AudioTestFiles::canEncodeMp3()) {
                 GTEST_SKIP() << "no /usr/bin/lame to make an MP3";
             }
             ASSERT_TRUE(files.writeMp3("song.mp3", 1.0));
             ASSERT_TRUE(files.writeMp3("short.mp3", 0.1));
+        } else if (format == "opus") {
+            if (!AudioTestFiles::canEncodeOpus()) {
+                GTEST_SKIP() << "no /usr/bin/opusenc to make an Ogg Opus file";
+            }
+            // Long enough for several pages: a stream cut inside its only page of sound has nothing left to
+            // play, and fails to open like any damaged file.
+            ASSERT_TRUE(files.writeOpus(file("song"), 3.0));
+            ASSERT_TRUE(files.writeOpus(file("short"), 0.1));
         } else {
             files.writeWav("song.wav", 1.0);
             files.writeWav("short.wav", 0.05);
         }
     }
-    std::string file(const std::string& stem) const { return stem + "." + GetParam(); }
+    std::string file(const std::string& stem) const {
+        return stem + "." + (std::string(GetParam()) == "opus" ? "mp3" : GetParam());
+    }
 };
 
 TEST_P(MixerMusicTest, PlayPauseResumeStop) {
@@ -256,6 +288,21 @@ TEST_P(MixerMusicTest, PlaysAsAnEffectToo) {
     EXPECT_TRUE(audio->isEffectLive(id));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MixerMusicTest, ::testing::Values("wav", "mp3"));
+// Whatever the file claims to be by its first bytes, garbage after them neither plays nor crashes, and is
+// said once however it is asked for.
+TEST_P(MixerMusicTest, DamagedTrackIsOneLogLineAndSilence) {
+    std::ofstream(files.dir() + "/" + file("song"), std::ios::binary | std::ios::trunc)
+        << (std::string(GetParam()) == "wav" ? "RIFF" : "OggS") << " and then nonsense";
+    LogCapture log;
+    EXPECT_EQ(audio->playEffect(file("song"), false), 0u);
+    audio->playMusic(file("song"), true);
+    audio->playMusic(file("song"), true);
+    EXPECT_FALSE(audio->isMusicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(file("song")), std::string::npos) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MixerMusicTest, ::testing::Values("wav", "mp3", "opus"));
 
 } // namespace

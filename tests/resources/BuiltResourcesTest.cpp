@@ -218,12 +218,22 @@ TEST(BuiltResources, SoundsAreWholeFilesOfTheirType) {
         std::string extension = entry.path().extension().string();
         std::string bytes = readBytes(entry.path());
         if (extension == ".mp3") {
-            bool tagged = bytes.rfind("ID3", 0) == 0;
-            bool framed = bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xff &&
-                          (static_cast<unsigned char>(bytes[1]) & 0xe0) == 0xe0;
-            // More than the encoder's tag frame: the shortest click is a few frames of 48 kbit/s.
-            EXPECT_TRUE(bytes.size() > 500 && (tagged || framed))
-                << name << " is not an MP3 with sound in it";
+            // The game's sounds keep their .mp3 names but hold Ogg Opus: its head, its tags, and audio
+            // pages after them up to the one that closes the stream, the file's last bytes.
+            ASSERT_GT(bytes.size(), 36u) << name;
+            EXPECT_EQ(bytes.substr(0, 4) + bytes.substr(28, 8), "OggSOpusHead") << name << " is not Ogg Opus";
+            std::size_t tags = bytes.find("OpusTags");
+            std::size_t lastPage = bytes.rfind("OggS");
+            ASSERT_NE(tags, std::string::npos) << name;
+            EXPECT_GT(lastPage, tags) << name << " has no sound after its headers";
+            ASSERT_LE(lastPage + 27, bytes.size()) << name;
+            EXPECT_TRUE(static_cast<unsigned char>(bytes[lastPage + 5]) & 0x04) << name << " is cut short";
+            std::size_t segments = static_cast<unsigned char>(bytes[lastPage + 26]);
+            std::size_t pageEnd = lastPage + 27 + segments;
+            for (std::size_t k = 0; k < segments && lastPage + 27 + k < bytes.size(); ++k) {
+                pageEnd += static_cast<unsigned char>(bytes[lastPage + 27 + k]);
+            }
+            EXPECT_EQ(pageEnd, bytes.size()) << name << ": the last page does not end the file";
         } else if (extension == ".wav" || extension == ".WAV") {
             ASSERT_GT(bytes.size(), 44u) << name;
             EXPECT_EQ(bytes.substr(0, 4) + bytes.substr(8, 4), "RIFFWAVE") << name;

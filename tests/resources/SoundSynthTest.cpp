@@ -125,6 +125,37 @@ TEST_F(SoundSynthTest, AnMp3NameWithABlankIsEncodedInPlace) {
     EXPECT_EQ(left, (std::vector<std::string>{"common_ failure.mp3", "common_ failure.mp3.recipe"}));
 }
 
+// The game's own format: Ogg Opus through opusenc, under the .mp3 name the game asks for, and nothing else
+// left beside it.
+TEST_F(SoundSynthTest, WithOpusencAnMp3NameHoldsOggOpus) {
+    if (!fs::exists("/usr/bin/opusenc")) {
+        GTEST_SKIP() << "no /usr/bin/opusenc";
+    }
+    std::ofstream(dir / "r.recipe")
+        << "volume 0.4\ntrack square\nenv 0.001 0.03 0 0.01\nsweep 1800 900 0.04\n";
+    ToolResult result =
+        ToolRunner::run({SOUNDSYNTH_PROGRAM, "--opusenc", "/usr/bin/opusenc", (dir / "r.recipe").string(),
+                         (dir / "common_ failure.mp3").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.messages;
+    std::string bytes = bytesOf(dir / "common_ failure.mp3");
+    ASSERT_GT(bytes.size(), 36u);
+    EXPECT_EQ(bytes.substr(0, 4), "OggS");
+    EXPECT_EQ(bytes.substr(28, 8), "OpusHead");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(SoundSynthTest, AnEncoderThatCannotStartFailsAndLeavesNoFile) {
+    std::ofstream(dir / "r.recipe") << "track sine\nnote C4 1\n";
+    for (const char* option : {"--lame", "--opusenc"}) {
+        ToolResult result = ToolRunner::run({SOUNDSYNTH_PROGRAM, option, "/nonexistent/encoder",
+                                             (dir / "r.recipe").string(), (dir / "x.mp3").string()});
+        EXPECT_EQ(result.exitCode, 1) << option;
+        EXPECT_NE(result.messages.find("cannot start /nonexistent/encoder"), std::string::npos)
+            << result.messages;
+        EXPECT_FALSE(fs::exists(dir / "x.mp3")) << option;
+    }
+}
+
 struct BadRecipe {
     const char* text;
     const char* message;

@@ -1,4 +1,4 @@
-#include "Mp3Encoder.h"
+#include "ExternalEncoder.h"
 #include "RecipeParser.h"
 #include "SoundRenderer.h"
 #include "WavFile.h"
@@ -10,7 +10,35 @@
 
 namespace {
 
-const char* usage = "usage: soundsynth [--lame PROGRAM] RECIPE OUTPUT.(wav|mp3)\n";
+// Measured against the synthesiser's own samples in the band a phone speaker plays (bench/sound_bench):
+// at 24 kbit/s the music's band levels come closer to the source than the 48 kbit/s MP3's, the effects'
+// within a few tenths of a dB of it; at 20 kbit/s the effects fall clearly behind, and 32 buys little.
+constexpr int kOpusKbps = 24;
+
+const char* usage =
+    "usage: soundsynth [--lame PROGRAM] [--opusenc PROGRAM] RECIPE OUTPUT.(wav|mp3)\n"
+    "  --opusenc: an .mp3 output holds Ogg Opus, made by PROGRAM, under the name the game asks for\n";
+
+struct Options {
+    std::string lame = "lame";
+    std::string opusenc; // empty: an .mp3 output is MP3
+    std::filesystem::path recipe;
+    std::filesystem::path output;
+};
+
+// False on anything but the documented forms.
+bool parseOptions(std::vector<std::string> arguments, Options& options) {
+    while (arguments.size() > 2 && (arguments[0] == "--lame" || arguments[0] == "--opusenc")) {
+        (arguments[0] == "--lame" ? options.lame : options.opusenc) = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.size() != 2 || options.lame.empty() || arguments[0].rfind("--", 0) == 0) {
+        return false;
+    }
+    options.recipe = arguments[0];
+    options.output = arguments[1];
+    return true;
+}
 
 std::string lowerExtension(const std::filesystem::path& file) {
     std::string extension = file.extension().string();
@@ -35,18 +63,13 @@ int fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    std::string lame = "lame";
-    if (arguments.size() == 4 && arguments[0] == "--lame") {
-        lame = arguments[1];
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
-    }
-    if (arguments.size() != 2) {
+    Options options;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const std::filesystem::path recipeFile = arguments[0];
-    const std::filesystem::path output = arguments[1];
+    const std::filesystem::path& recipeFile = options.recipe;
+    const std::filesystem::path& output = options.output;
     const std::string extension = lowerExtension(output);
     if (extension != ".wav" && extension != ".mp3") {
         return fail(output.string() + ": the output must end in .wav or .mp3");
@@ -71,7 +94,13 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     std::filesystem::create_directories(output.parent_path(), ignored);
-    bool written = extension == ".mp3" ? tools::Mp3Encoder(lame).write(samples, output, error)
-                                       : tools::WavFile::write(samples, output, error);
+    bool written = false;
+    if (extension == ".wav") {
+        written = tools::WavFile::write(samples, output, error);
+    } else if (options.opusenc.empty()) {
+        written = tools::ExternalEncoder::mp3(options.lame).write(samples, output, error);
+    } else {
+        written = tools::ExternalEncoder::opus(options.opusenc, kOpusKbps).write(samples, output, error);
+    }
     return written ? 0 : fail(error);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Stages the game's resources for the web package: the files the native build made, its WebP pictures as
-PNG, and in place of the installed fonts it points at, copies cut down to the characters the game can show."""
+PNG, its Ogg Opus sounds as their MP3 twins, and in place of the installed fonts it points at, copies cut
+down to the characters the game can show."""
 import argparse
 import os
 import re
@@ -63,23 +64,38 @@ def holds_webp(path):
     return start[:4] == b'RIFF' and start[8:12] == b'WEBP'
 
 
-def stage_file(source, target):
+def holds_ogg(path):
+    with open(path, 'rb') as sound:
+        return sound.read(4) == b'OggS'
+
+
+def file_stager(web_sounds):
     """The native pictures are lossless WebP under .png names; the web reads PNG only, and dwebp gives back
-    the very same pixels."""
-    if holds_webp(source):
-        subprocess.run(['dwebp', '-quiet', source, '-o', target], check=True)
-    else:
-        shutil.copy2(source, target)
+    the very same pixels. The native sounds are Ogg Opus under .mp3 names, which the web's mixer cannot
+    play: the native build encoded each as MP3 too, into web_sounds, under the same name."""
+    def stage_file(source, target):
+        if holds_webp(source):
+            subprocess.run(['dwebp', '-quiet', source, '-o', target], check=True)
+        elif holds_ogg(source):
+            twin = os.path.join(web_sounds, os.path.basename(source))
+            if not os.path.isfile(twin):
+                sys.exit(f'{source} is Ogg, and the browser\'s MP3 of it, {twin}, was not built')
+            shutil.copy2(twin, target)
+        else:
+            shutil.copy2(source, target)
+    return stage_file
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--resources', required=True)
     parser.add_argument('--out', required=True)
+    parser.add_argument('--web-sounds', required=True, help="the native build's MP3s of its sounds")
     parser.add_argument('--texts', nargs='+')
     parser.add_argument('--pictures-only', action='store_true',
                         help='for the node runner: every file as the native build made it, its pictures as PNG')
     args = parser.parse_args()
+    stage_file = file_stager(args.web_sounds)
 
     if args.pictures_only:
         if os.path.isdir(args.out):

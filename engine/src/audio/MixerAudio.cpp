@@ -43,8 +43,8 @@ bool openDevice(std::string& whyNot) {
         whyNot = SDL_GetError();
         return false;
     }
-    // Without the MP3 decoder WAV still plays; the failure shows when an MP3 is opened.
-    Mix_Init(MIX_INIT_MP3);
+    // Without a decoder WAV still plays; the failure shows when a file that needs it is opened.
+    Mix_Init(MIX_INIT_OPUS | MIX_INIT_MP3);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         whyNot = Mix_GetError();
         Mix_Quit();

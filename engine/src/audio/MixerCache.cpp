@@ -13,6 +13,7 @@ bool MixerCache::loadChunk(const std::string& file, const std::string& path) {
     if (chunks_.count(file) != 0) {
         return true;
     }
+    // Effects are told by their content, whatever their names say.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
         return false;
@@ -38,7 +39,13 @@ bool MixerCache::loadMusic(const std::string& file, const std::string& path) {
     if (musics_.count(file) != 0) {
         return true;
     }
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    // Opened from a stream, the mixer tells the format by the content; by path it goes by the extension,
+    // and the game's Ogg Opus tracks keep .mp3 names.
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (stream == nullptr) {
+        return false; // SDL's error says why, as the mixer's would
+    }
+    Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
     if (music == nullptr) {
         return false;
     }

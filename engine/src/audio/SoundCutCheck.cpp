@@ -85,7 +85,37 @@ std::string SoundCutCheck::findCut(const std::string& bytes) {
     if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0) {
         return findWavCut(bytes);
     }
+    if (bytes.compare(0, 4, "OggS") == 0) {
+        return findOggCut(bytes);
+    }
     return findMp3Cut(bytes);
+}
+
+// Walks the pages: the last one must end within the file and close the stream (a cut on a page boundary
+// leaves only the missing end-of-stream mark to tell). Whatever is not a page ends the walk.
+std::string SoundCutCheck::findOggCut(const std::string& bytes) {
+    constexpr std::size_t kHeader = 27;
+    constexpr unsigned char kLastPage = 0x04;
+    std::size_t at = 0;
+    bool closed = false;
+    while (at + kHeader <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        std::size_t segments = static_cast<unsigned char>(bytes[at + 26]);
+        if (at + kHeader + segments > bytes.size()) {
+            return shortBy(at + kHeader + segments, bytes.size());
+        }
+        std::size_t length = kHeader + segments;
+        for (std::size_t k = 0; k < segments; ++k) {
+            length += static_cast<unsigned char>(bytes[at + kHeader + k]);
+        }
+        if (at + length > bytes.size()) {
+            return shortBy(at + length, bytes.size());
+        }
+        closed = (static_cast<unsigned char>(bytes[at + 5]) & kLastPage) != 0;
+        at += length;
+    }
+    return closed
+               ? ""
+               : "cut short: the stream stops after " + std::to_string(at) + " bytes without its last page";
 }
 
 // Walks the chunks to the sample data, whose declared size must be there in full.

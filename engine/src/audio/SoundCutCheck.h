@@ -14,6 +14,7 @@ public:
 private:
     static std::string findWavCut(const std::string& bytes);
     static std::string findMp3Cut(const std::string& bytes);
+    static std::string findOggCut(const std::string& bytes);
 };
 
 } // namespace engine

@@ -10,8 +10,9 @@ namespace engine {
 class EffectChannels;
 class MixerCache;
 
-// The audio engine that makes sound, through SDL_mixer: MP3 and WAV, one music stream, effects on
-// channels that grow as needed. SDL_mixer is process-wide, so at most one of these is open at a time.
+// The audio engine that makes sound, through SDL_mixer: Ogg Opus, MP3 and WAV, each told by its content and
+// not its name, one music stream, effects on channels that grow as needed. SDL_mixer is process-wide, so at
+// most one of these is open at a time.
 class MixerAudio : public AudioBackend {
 public:
     // Opens the audio device; null (and the reason in whyNot) when there is none.
