@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <tinyxml2.h>
@@ -212,14 +213,57 @@ TEST(BuiltResources, MapsFindTheirTilesets) {
     }
 }
 
+namespace {
+
+// A sound's recipe says "music" when the game plays it as music.
+bool isMusic(const std::string& sound) {
+    std::ifstream recipe(sourceDir / "resources" / "sound" / (sound + ".recipe"));
+    for (std::string line; std::getline(recipe, line);) {
+        if (line == "music") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The names the game code plays as music: startMusic("…") and playBackgroundMusic("…").
+std::set<std::string> namesPlayedAsMusic() {
+    static const std::regex call(R"re((startMusic|playBackgroundMusic)\(\s*"([^"]+)")re");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceDir / "Classes")) {
+        std::string text = readBytes(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            names.insert((*it)[2].str());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// Music ships as Opus, which would cost an effect's first play on the main thread five times what MP3 does:
+// what the game plays as music, and only that, is marked music.
+TEST(BuiltResources, EveryRecipeMarkedMusicIsWhatTheGamePlaysAsMusic) {
+    std::set<std::string> played = namesPlayedAsMusic();
+    ASSERT_FALSE(played.empty());
+    std::set<std::string> marked;
+    for (const auto& entry : std::filesystem::directory_iterator(sourceDir / "resources" / "sound")) {
+        std::string sound = entry.path().stem().string();
+        if (isMusic(sound)) {
+            marked.insert(sound);
+        }
+    }
+    EXPECT_EQ(marked, played);
+}
+
 TEST(BuiltResources, SoundsAreWholeFilesOfTheirType) {
     for (const auto& entry : std::filesystem::directory_iterator(resourceDir)) {
         std::string name = entry.path().filename().string();
         std::string extension = entry.path().extension().string();
         std::string bytes = readBytes(entry.path());
-        if (extension == ".mp3") {
-            // The game's sounds keep their .mp3 names but hold Ogg Opus: its head, its tags, and audio
-            // pages after them up to the one that closes the stream, the file's last bytes.
+        if (extension == ".mp3" && isMusic(name)) {
+            // Music keeps its .mp3 name but holds Ogg Opus: its head, its tags, and audio pages after them
+            // up to the one that closes the stream, the file's last bytes.
             ASSERT_GT(bytes.size(), 36u) << name;
             EXPECT_EQ(bytes.substr(0, 4) + bytes.substr(28, 8), "OggSOpusHead") << name << " is not Ogg Opus";
             std::size_t tags = bytes.find("OpusTags");
@@ -234,6 +278,12 @@ TEST(BuiltResources, SoundsAreWholeFilesOfTheirType) {
                 pageEnd += static_cast<unsigned char>(bytes[lastPage + 27 + k]);
             }
             EXPECT_EQ(pageEnd, bytes.size()) << name << ": the last page does not end the file";
+        } else if (extension == ".mp3") {
+            // An effect is decoded whole when it first plays: MP3, five times quicker to decode than Opus.
+            ASSERT_GT(bytes.size(), 4u) << name;
+            bool mpegFrame = static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                             (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
+            EXPECT_TRUE(bytes.substr(0, 3) == "ID3" || mpegFrame) << name << " is not MP3";
         } else if (extension == ".wav" || extension == ".WAV") {
             ASSERT_GT(bytes.size(), 44u) << name;
             EXPECT_EQ(bytes.substr(0, 4) + bytes.substr(8, 4), "RIFFWAVE") << name;

@@ -125,27 +125,43 @@ TEST_F(SoundSynthTest, AnMp3NameWithABlankIsEncodedInPlace) {
     EXPECT_EQ(left, (std::vector<std::string>{"common_ failure.mp3", "common_ failure.mp3.recipe"}));
 }
 
-// The game's own format: Ogg Opus through opusenc, under the .mp3 name the game asks for, and nothing else
-// left beside it.
-TEST_F(SoundSynthTest, WithOpusencAnMp3NameHoldsOggOpus) {
+// The game's own formats under the .mp3 name the game asks for: music, streamed as it plays, as Ogg Opus
+// through opusenc; an effect, decoded whole when it first plays, as MP3, which decodes five times faster.
+// Nothing is left beside the sound.
+TEST_F(SoundSynthTest, WithOpusencMusicHoldsOggOpusAndAnEffectMp3) {
     if (!fs::exists("/usr/bin/opusenc")) {
         GTEST_SKIP() << "no /usr/bin/opusenc";
     }
-    std::ofstream(dir / "r.recipe")
-        << "volume 0.4\ntrack square\nenv 0.001 0.03 0 0.01\nsweep 1800 900 0.04\n";
-    ToolResult result =
-        ToolRunner::run({SOUNDSYNTH_PROGRAM, "--opusenc", "/usr/bin/opusenc", (dir / "r.recipe").string(),
-                         (dir / "common_ failure.mp3").string()});
-    ASSERT_EQ(result.exitCode, 0) << result.messages;
-    std::string bytes = bytesOf(dir / "common_ failure.mp3");
-    ASSERT_GT(bytes.size(), 36u);
-    EXPECT_EQ(bytes.substr(0, 4), "OggS");
-    EXPECT_EQ(bytes.substr(28, 8), "OpusHead");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    struct Case {
+        const char* heading;
+        bool opus;
+    };
+    for (Case sound : {Case{"music\n", true}, Case{"", false}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "r.recipe")
+            << "volume 0.4\n"
+            << sound.heading << "track square\nenv 0.001 0.03 0 0.01\nsweep 1800 900 0.04\n";
+        ToolResult result =
+            ToolRunner::run({SOUNDSYNTH_PROGRAM, "--opusenc", "/usr/bin/opusenc", (dir / "r.recipe").string(),
+                             (dir / "common_ failure.mp3").string()});
+        ASSERT_EQ(result.exitCode, 0) << result.messages;
+        std::string bytes = bytesOf(dir / "common_ failure.mp3");
+        ASSERT_GT(bytes.size(), 36u);
+        if (sound.opus) {
+            EXPECT_EQ(bytes.substr(0, 4), "OggS");
+            EXPECT_EQ(bytes.substr(28, 8), "OpusHead");
+        } else {
+            bool mpegFrame = static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                             (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
+            EXPECT_TRUE(bytes.substr(0, 3) == "ID3" || mpegFrame) << "an effect is not MP3";
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    }
 }
 
 TEST_F(SoundSynthTest, AnEncoderThatCannotStartFailsAndLeavesNoFile) {
-    std::ofstream(dir / "r.recipe") << "track sine\nnote C4 1\n";
+    std::ofstream(dir / "r.recipe") << "music\ntrack sine\nnote C4 1\n";
     for (const char* option : {"--lame", "--opusenc"}) {
         ToolResult result = ToolRunner::run({SOUNDSYNTH_PROGRAM, option, "/nonexistent/encoder",
                                              (dir / "r.recipe").string(), (dir / "x.mp3").string()});

@@ -33,6 +33,9 @@ struct Track {
 struct Recipe {
     double volume = 0.5;
     bool loop = false;
+    // Played as music, streamed while it plays, so it may be costly to decode; an effect is decoded whole
+    // the first time it plays, on the main thread.
+    bool music = false;
     std::vector<Track> tracks;
 };
 

@@ -85,6 +85,10 @@ bool RecipeParser::command(const Words& words, std::string& error) {
         recipe_.loop = true;
         return arity(words, 0, error);
     }
+    if (name == "music") {
+        recipe_.music = true;
+        return arity(words, 0, error);
+    }
     if (name == "gain") {
         Track* track = currentTrack(name, error);
         return track && arity(words, 1, error) && number(words[1], 0, 1, track->gain, error);

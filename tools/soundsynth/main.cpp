@@ -17,11 +17,12 @@ constexpr int kOpusKbps = 24;
 
 const char* usage =
     "usage: soundsynth [--lame PROGRAM] [--opusenc PROGRAM] RECIPE OUTPUT.(wav|mp3)\n"
-    "  --opusenc: an .mp3 output holds Ogg Opus, made by PROGRAM, under the name the game asks for\n";
+    "  --opusenc: an .mp3 output of a music recipe holds Ogg Opus, made by PROGRAM, under the name the game\n"
+    "             asks for; effects stay MP3\n";
 
 struct Options {
     std::string lame = "lame";
-    std::string opusenc; // empty: an .mp3 output is MP3
+    std::string opusenc; // empty: every .mp3 output is MP3
     std::filesystem::path recipe;
     std::filesystem::path output;
 };
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     bool written = false;
     if (extension == ".wav") {
         written = tools::WavFile::write(samples, output, error);
-    } else if (options.opusenc.empty()) {
+    } else if (options.opusenc.empty() || !recipe->music) {
         written = tools::ExternalEncoder::mp3(options.lame).write(samples, output, error);
     } else {
         written = tools::ExternalEncoder::opus(options.opusenc, kOpusKbps).write(samples, output, error);
