@@ -189,6 +189,9 @@ std::vector<CoveredDrawings::Piece> CoveredDrawings::pieces(PixelRect area, cons
     }
     std::vector<Piece> out;
     split(search, area, 0, out);
+    if (out.size() > MostPieces) {
+        return {{area, topmostCover(search.drawings, search.shown)}};
+    }
     return out;
 }
 

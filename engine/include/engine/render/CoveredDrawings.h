@@ -28,6 +28,8 @@ public:
     // (each side, and at least a quarter of what they are cut from): a piece more costs a replay.
     static constexpr int MostCutters = 2;
     static constexpr int LeastCutterSide = 64;
+    // Beyond this many pieces the replays cost more than the layers they leave out: the area stays whole.
+    static constexpr std::size_t MostPieces = 16;
 
     // Part of an area, replayed from call `from` on.
     struct Piece {
