@@ -144,9 +144,19 @@ std::unique_ptr<engine::SdlRenderer> surface() {
     return renderer;
 }
 
+// A scene narrower than the surface, between bars the drawings are clipped away from.
+std::unique_ptr<engine::SdlRenderer> surfaceWithBars() {
+    auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+    renderer->setLayout(engine::Size(Width - 40, Height));
+    renderer->setClearColor(ClearColor);
+    return renderer;
+}
+
+using Surface = std::function<std::unique_ptr<engine::SdlRenderer>()>;
+
 // Every call drawn as it comes, nothing recorded, nothing left out.
-std::vector<std::uint8_t> drawnDirectly(const Frame& frame) {
-    auto renderer = surface();
+std::vector<std::uint8_t> drawnDirectly(const Frame& frame, const Surface& make) {
+    auto renderer = make();
     renderer->setClearsEachFrame(false);
     renderer->clear(ClearColor);
     draw(*renderer, frame);
@@ -305,19 +315,23 @@ const std::vector<Story>& coveredStories() {
 
 // Drawn in pieces from their covers up, a frame gives the very pixels drawing every call of it gives.
 TEST(PartialRedraw, WhatAnOpaqueCoverHidesIsLeftOutToTheSamePixels) {
-    for (const Story& story : coveredStories()) {
-        Pictures pictures;
-        auto running = surface();
-        for (int step = 0; step < 8; ++step) {
-            Frame frame = story.frame(pictures, step);
-            draw(*running, frame);
-            auto whole = surface();
-            draw(*whole, frame);
-            std::vector<std::uint8_t> direct = drawnDirectly(frame);
-            ASSERT_EQ(running->readPixels(), direct) << story.name << ", frame " << step << " drawn in part";
-            ASSERT_EQ(whole->readPixels(), direct) << story.name << ", frame " << step << " drawn whole";
+    const std::pair<const char*, Surface> surfaces[] = {{"", surface}, {" between bars", surfaceWithBars}};
+    for (const auto& [where, make] : surfaces) {
+        for (const Story& story : coveredStories()) {
+            Pictures pictures;
+            auto running = make();
+            for (int step = 0; step < 8; ++step) {
+                Frame frame = story.frame(pictures, step);
+                draw(*running, frame);
+                auto whole = make();
+                draw(*whole, frame);
+                std::vector<std::uint8_t> direct = drawnDirectly(frame, make);
+                std::string name = story.name + where + ", frame " + std::to_string(step);
+                ASSERT_EQ(running->readPixels(), direct) << name << " drawn in part";
+                ASSERT_EQ(whole->readPixels(), direct) << name << " drawn whole";
+            }
+            engine::AutoreleasePool::shared().drain();
         }
-        engine::AutoreleasePool::shared().drain();
     }
 }
 
