@@ -8,6 +8,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -43,11 +44,35 @@ std::vector<Vertex> quad(float x, float y, float w, float h, Color4 color = Plai
     return {a, b, e, a, e, d};
 }
 
+// Random pixels, opaque but where `clear` says.
+std::vector<std::uint8_t> opaqueBut(int width, int height, unsigned seed,
+                                    const std::function<bool(int x, int y)>& clear) {
+    std::vector<std::uint8_t> rgba = randomPixels(width, height, seed, true);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (clear(x, y)) {
+                rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] =
+                    static_cast<std::uint8_t>(x * 7 % 200);
+            }
+        }
+    }
+    return rgba;
+}
+
 struct Pictures {
     Texture* background = Texture::createFromPixels(Width, Height, randomPixels(Width, Height, 1, true));
     Texture* half = Texture::createFromPixels(Width / 2, Height, randomPixels(Width / 2, Height, 2, true));
     Texture* sprite = Texture::createFromPixels(32, 24, randomPixels(32, 24, 3, false));
     Texture* other = Texture::createFromPixels(40, 40, randomPixels(40, 40, 4, false));
+    // Seen through above a wavy outline, opaque below it.
+    Texture* hills = Texture::createFromPixels(
+        Width, Height, opaqueBut(Width, Height, 5, [](int x, int y) { return y < 70 + (x / 8) % 9; }));
+    // Opaque but for its rounded corners.
+    Texture* panel = Texture::createFromPixels(
+        110, 80, opaqueBut(110, 80, 6, [](int x, int y) {
+            int dx = std::max({0, 10 - x, x - 99}), dy = std::max({0, 10 - y, y - 69});
+            return dx * dx + dy * dy > 100;
+        }));
 };
 
 struct Drawing {
@@ -55,19 +80,38 @@ struct Drawing {
     std::vector<Vertex> vertices;
 };
 
+// The same rectangle shown mirrored left to right.
+std::vector<Vertex> mirrored(std::vector<Vertex> vertices) {
+    for (Vertex& v : vertices) {
+        v.u = 1 - v.u;
+    }
+    return vertices;
+}
+
 // One frame: clips and drawings, in order.
 struct Frame {
     explicit Frame(std::vector<Drawing> all) : drawings(std::move(all)) {}
     std::vector<Drawing> drawings;
     std::vector<std::pair<int, engine::Rect>> clips; // pushed before drawing i, popped after it
+    struct Run {
+        int first;
+        int last;
+        engine::Rect clip;
+    };
+    std::vector<Run> runs; // pushed before drawing `first`, popped after drawing `last`
 };
 
-void draw(engine::SdlRenderer& renderer, const Frame& frame) {
-    renderer.beginFrame();
+void drawCalls(engine::SdlRenderer& renderer, const Frame& frame) {
     for (std::size_t i = 0; i < frame.drawings.size(); ++i) {
+        int at = static_cast<int>(i);
         const engine::Rect* clip = nullptr;
-        for (const auto& [at, rect] : frame.clips) {
-            clip = at == static_cast<int>(i) ? &rect : clip;
+        for (const auto& [drawing, rect] : frame.clips) {
+            clip = drawing == at ? &rect : clip;
+        }
+        for (const Frame::Run& run : frame.runs) {
+            if (run.first == at) {
+                renderer.pushClip(run.clip);
+            }
         }
         if (clip) {
             renderer.pushClip(*clip);
@@ -77,15 +121,46 @@ void draw(engine::SdlRenderer& renderer, const Frame& frame) {
         if (clip) {
             renderer.popClip();
         }
+        for (const Frame::Run& run : frame.runs) {
+            if (run.last == at) {
+                renderer.popClip();
+            }
+        }
     }
+}
+
+void draw(engine::SdlRenderer& renderer, const Frame& frame) {
+    renderer.beginFrame();
+    drawCalls(renderer, frame);
     renderer.endFrame();
 }
+
+constexpr Color4 ClearColor{20, 40, 60, 255};
 
 std::unique_ptr<engine::SdlRenderer> surface() {
     auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
     renderer->setPixelsPerPoint(1);
-    renderer->setClearColor({20, 40, 60, 255});
+    renderer->setClearColor(ClearColor);
     return renderer;
+}
+
+// A scene narrower than the surface, between bars the drawings are clipped away from.
+std::unique_ptr<engine::SdlRenderer> surfaceWithBars() {
+    auto renderer = engine::SdlRenderer::createOffscreen(Width, Height);
+    renderer->setLayout(engine::Size(Width - 40, Height));
+    renderer->setClearColor(ClearColor);
+    return renderer;
+}
+
+using Surface = std::function<std::unique_ptr<engine::SdlRenderer>()>;
+
+// Every call drawn as it comes, nothing recorded, nothing left out.
+std::vector<std::uint8_t> drawnDirectly(const Frame& frame, const Surface& make) {
+    auto renderer = make();
+    renderer->setClearsEachFrame(false);
+    renderer->clear(ClearColor);
+    draw(*renderer, frame);
+    return renderer->readPixels();
 }
 
 struct Story {
@@ -173,6 +248,108 @@ TEST(PartialRedraw, AfterAnyRunOfFramesTheSurfaceHoldsTheLastFrameAsAFreshDrawin
         }
         engine::AutoreleasePool::shared().drain();
     }
+}
+
+const std::vector<Story>& coveredStories() {
+    static const std::vector<Story> all = {
+        {"a sprite moves under a panel with rounded corners and out past its edge, under a shade",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(30.0f + step * 14, 50, 32, 24)},
+                           {nullptr, quad(0, 0, Width, Height, {0, 0, 0, 200})},
+                           {p.panel, quad(60, 40, 110, 80)},
+                           {p.other, quad(90, 60, 40, 40)}}};
+         }},
+        {"a sky fades above hills that hide the lower rows",
+         [](const Pictures& p, int step) {
+             Color4 fading{255, 255, 255, static_cast<std::uint8_t>(240 - step * 25)};
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.half, quad(0, 0, Width, Height, fading)},
+                           {p.sprite, quad(150.0f - step * 9, 60.0f + step * 9, 32, 24)},
+                           {p.hills, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(40, 120, 32, 24)}}};
+         }},
+        {"an opaque fill between pixels hides a moving sprite",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(10.0f + step * 11, 40, 32, 24)},
+                           {nullptr, quad(20.6f, 30.4f, 150.2f, 80.7f, {10, 200, 30, 255})},
+                           {p.sprite, quad(60, 50, 32, 24)}}};
+         }},
+        {"a tinted opaque picture stretched over a moving sprite",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(10.0f + step * 13, 30, 32, 24)},
+                           {p.half, quad(30.5f, 20, 170, 110, {200, 180, 160, 255})},
+                           {p.other, quad(100.0f - step * 5, 60, 40, 40)}}};
+         }},
+        {"a mirrored opaque picture over a moving sprite",
+         [](const Pictures& p, int step) {
+             return Frame{{{p.background, quad(0, 0, Width, Height)},
+                           {p.sprite, quad(20.0f + step * 12, 70, 32, 24)},
+                           {p.panel, mirrored(quad(40, 50, 110, 80))},
+                           {p.half, mirrored(quad(100, 0, Width / 2, Height, {90, 255, 255, 255}))}}};
+         }},
+        // Were the clip pushed beneath the cover left out, its pop would take the area's own clip away.
+        {"a clip pushed beneath the cover holds on above it",
+         [](const Pictures& p, int step) {
+             Frame f{{{p.background, quad(0, 0, Width, Height)},
+                      {p.sprite, quad(20.0f + step * 12, 70, 32, 24)},
+                      {p.half, quad(0, 0, Width / 2, Height)},
+                      {p.other, quad(40, 60, 40, 40)},
+                      {p.sprite, quad(45, 75, 32, 24)}}};
+             f.runs.push_back({1, 3, engine::Rect(10, 10, 110.5f, 120)});
+             return f;
+         }},
+        {"a cover cut by a clip hides only what the clip keeps",
+         [](const Pictures& p, int step) {
+             Frame f{{{p.background, quad(0, 0, Width, Height)},
+                      {p.sprite, quad(20.0f + step * 12, 70, 32, 24)},
+                      {p.half, quad(0, 0, Width / 2, Height)}}};
+             f.clips.push_back({2, engine::Rect(40.5f, 60, 50, 40.25f)});
+             return f;
+         }},
+    };
+    return all;
+}
+
+// Drawn in pieces from their covers up, a frame gives the very pixels drawing every call of it gives.
+TEST(PartialRedraw, WhatAnOpaqueCoverHidesIsLeftOutToTheSamePixels) {
+    const std::pair<const char*, Surface> surfaces[] = {{"", surface}, {" between bars", surfaceWithBars}};
+    for (const auto& [where, make] : surfaces) {
+        for (const Story& story : coveredStories()) {
+            Pictures pictures;
+            auto running = make();
+            for (int step = 0; step < 8; ++step) {
+                Frame frame = story.frame(pictures, step);
+                draw(*running, frame);
+                auto whole = make();
+                draw(*whole, frame);
+                std::vector<std::uint8_t> direct = drawnDirectly(frame, make);
+                std::string name = story.name + where + ", frame " + std::to_string(step);
+                ASSERT_EQ(running->readPixels(), direct) << name << " drawn in part";
+                ASSERT_EQ(whole->readPixels(), direct) << name << " drawn whole";
+            }
+            engine::AutoreleasePool::shared().drain();
+        }
+    }
+}
+
+TEST(PartialRedraw, WhatAnOpaqueCoverHidesIsNotDrawn) {
+    Pictures p;
+    auto renderer = surface();
+    auto frame = [&](float x) {
+        return Frame{{{p.background, quad(0, 0, Width, Height)},
+                      {p.other, quad(20, 20, 40, 40)},
+                      {p.sprite, quad(x, 60, 32, 24)},
+                      {p.half, quad(0, 0, Width / 2, Height)},
+                      {p.sprite, quad(30, 100, 32, 24)}}};
+    };
+    draw(*renderer, frame(10));
+    draw(*renderer, frame(14));
+    // The moving sprite's area lies under the opaque half: only that half is drawn there.
+    EXPECT_EQ(renderer->blitCalls(), 1);
+    engine::AutoreleasePool::shared().drain();
 }
 
 TEST(PartialRedraw, OnlyTheDrawingsNearAChangeAreDrawnAgain) {

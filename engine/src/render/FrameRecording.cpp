@@ -128,10 +128,14 @@ bool FrameRecording::changedAreas(const FrameRecording& last, std::vector<Rect>&
     return true;
 }
 
-void FrameRecording::replay(Renderer& renderer, const Rect* only) const {
-    for (const Command& command : commands_) {
+void FrameRecording::replay(Renderer& renderer, const Rect* only, std::size_t from) const {
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
         switch (command.kind) {
         case Kind::Triangles:
+            if (i < from) {
+                break;
+            }
             if (only &&
                 !only->intersects(withMargin(boundsOf(vertices_.data() + command.first, command.count)))) {
                 break;

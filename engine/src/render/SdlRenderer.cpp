@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/CoveredDrawings.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "render/FrameRedraw.h"
@@ -27,6 +28,20 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord.x));
 static_assert(offsetof(Vertex, v) == offsetof(SDL_Vertex, tex_coord.y));
 
 namespace {
+
+// Texels asked about, rounded out to this grid.
+constexpr int TexelGrid = 32;
+
+PixelRect onGrid(PixelRect texels) {
+    auto down = [](int v) {
+        return v >= 0 ? v / TexelGrid * TexelGrid : -((-v + TexelGrid - 1) / TexelGrid) * TexelGrid;
+    };
+    int left = down(texels.x);
+    int top = down(texels.y);
+    int right = down(texels.right() + TexelGrid - 1);
+    int bottom = down(texels.bottom() + TexelGrid - 1);
+    return {left, top, right - left, bottom - top};
+}
 
 // Larger than any screen; beyond it a surface would need gigabytes.
 constexpr int MaxSurfaceSide = 16384;
@@ -182,7 +197,7 @@ void SdlRenderer::endFrame() {
             drawRecordingIn(changed);
             break;
         case FrameRedraw::Plan::Whole:
-            drawRecording();
+            drawRecordingIn({PixelRect{0, 0, width(), height()}});
             break;
         }
         frames_->keep(scene);
@@ -190,20 +205,114 @@ void SdlRenderer::endFrame() {
     endDrawing();
 }
 
+// Drawn whole (read in the middle of a frame, which goes on unclipped), what an opaque drawing hides whole
+// is left out.
 void SdlRenderer::drawRecording() {
     beginDrawing(nullptr);
-    frames_->recording().replay(*this);
+    Rect scene = sceneArea();
+    bool bars = scene.origin.x > 0 || scene.origin.y > 0;
+    std::size_t from =
+        coveredDrawings().firstShown(PixelRect{0, 0, width(), height()}, bars ? &scene : nullptr);
+    frames_->recording().replay(*this, nullptr, from);
 }
 
+// Each area in pieces, each piece from the topmost drawing that hides it whole. A piece that is the whole
+// surface is drawn as a whole frame is, with no clip of its own.
 void SdlRenderer::drawRecordingIn(const std::vector<PixelRect>& areas) {
+    Rect scene = sceneArea();
+    bool bars = scene.origin.x > 0 || scene.origin.y > 0;
+    CoveredDrawings covered = coveredDrawings();
+    PixelRect whole{0, 0, width(), height()};
     for (const PixelRect& area : areas) {
-        beginDrawing(&area);
-        Rect only(static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
-                  static_cast<float>(area.h));
-        frames_->recording().replay(*this, &only);
-        flush();
-        target_->settlePendingClear();
+        for (const CoveredDrawings::Piece& piece : covered.pieces(area, bars ? &scene : nullptr)) {
+            bool all = piece.area == whole;
+            beginDrawing(all ? nullptr : &piece.area);
+            Rect only(static_cast<float>(piece.area.x), static_cast<float>(piece.area.y),
+                      static_cast<float>(piece.area.w), static_cast<float>(piece.area.h));
+            frames_->recording().replay(*this, all ? nullptr : &only, piece.from);
+            flush();
+            target_->settlePendingClear();
+        }
     }
+}
+
+CoveredDrawings SdlRenderer::coveredDrawings() const {
+    return CoveredDrawings(
+        frames_->recording(),
+        [this](Texture* texture, const Vertex* vertices, int count, const Rect& clip, PixelRect area) {
+            return replacesPixels(texture, vertices, count, clip, area);
+        },
+        [this](Texture* texture, const Vertex* vertices, int count) {
+            return drawsAlikeClipped(texture, vertices, count);
+        });
+}
+
+// Only a drawing of upright quads, one of which replaces the area, as drawNow reads it.
+bool SdlRenderer::replacesPixels(Texture* texture, const Vertex* vertices, int count, const Rect& clip,
+                                 PixelRect area) const {
+    if (count % 6 != 0 || !target_->hasOwnPixels()) {
+        return false;
+    }
+    bool replaces = false;
+    for (int i = 0; i < count; i += 6) {
+        UprightQuad quad;
+        if (!UprightQuad::read(vertices + i, quad)) {
+            return false;
+        }
+        replaces = replaces || quadReplaces(texture, quad, clip, area);
+    }
+    return replaces;
+}
+
+// At alpha 255 every loop of ours writes the source's pixel alone: a fill (ShadeFill keeps 255 - alpha of
+// what lies beneath), a copy, AlphaBlend (solid pixels are stored as they are) and ModulatedBlend (it keeps
+// 255 - alpha too), after LinearStretch, whose weights sum to the whole, for a stretched picture. Pictures
+// SDL copies, scales, mirrors while scaling, or turns are never taken as covers.
+bool SdlRenderer::quadReplaces(Texture* texture, const UprightQuad& quad, const Rect& clip,
+                               PixelRect area) const {
+    if (quad.color.a != 255) {
+        return false;
+    }
+    if (!texture) {
+        return SurfaceTarget::filledBy(quad.screen, &clip, width(), height()).holds(area);
+    }
+    SDL_Rect source = quad.source(*texture);
+    if (source.w <= 0 || source.h <= 0) {
+        return false;
+    }
+    SDL_Rect place = UprightQuad::placeOf(quad.target());
+    PixelRect drawn = PixelRect{place.x, place.y, place.w, place.h}
+                          .overlap(SurfaceTarget::pixelsOf(clip))
+                          .overlap({0, 0, width(), height()});
+    if (!drawn.holds(area)) {
+        return false;
+    }
+    // Asked only of pictures at hand: a picture not yet drawn is not decoded here, ahead of the room its
+    // copy is made in.
+    bool opaque = texture->isRegionKnownOpaque(source.x, source.y, source.w, source.h);
+    if (ownLoopDraws(*texture, quad)) {
+        // Only the texels the area shows need be opaque (the hills under a sky, not the sky above them);
+        // asked of a few more, on a grid, so that the answers remembered stay few however the area moves.
+        int left = area.x - place.x;
+        int top = area.y - place.y;
+        int column = quad.flipX ? source.x + source.w - left - area.w : source.x + left;
+        int row = quad.flipY ? source.y + source.h - top - area.h : source.y + top;
+        PixelRect shown =
+            onGrid({column, row, area.w, area.h}).overlap({source.x, source.y, source.w, source.h});
+        return opaque || texture->isRegionKnownOpaque(shown.x, shown.y, shown.w, shown.h);
+    }
+    // The copy stretched from is the part holding the texels (or the whole picture), which holds them.
+    PixelRect copied = texture->partArea(texture->partHolding({source.x, source.y, source.w, source.h}));
+    bool stretchedByUs = !quad.flipX && !quad.flipY && !(opaque && UprightQuad::isPlain(quad.color)) &&
+                         copied.w >= 2 && copied.h >= 2 && source.x >= 0 && source.y >= 0 &&
+                         source.x + source.w <= texture->width() && source.y + source.h <= texture->height();
+    if (!stretchedByUs) {
+        return false;
+    }
+    // The filter reads a texel past each edge of what it stretches, which a clip may move by one.
+    PixelRect read = PixelRect{source.x - 2, source.y - 2, source.w + 4, source.h + 4}.overlap(
+        {0, 0, texture->width(), texture->height()});
+    return texture->isRegionKnownOpaque(read.x, read.y, read.w, read.h);
 }
 
 // Only our own loops draw exactly the same pixels when clipped.

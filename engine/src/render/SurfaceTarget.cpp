@@ -71,7 +71,7 @@ void SurfaceTarget::startDrawing(const PixelRect* only, bool clears) {
 }
 
 void SurfaceTarget::pushClip(Rect pixels) {
-    clips_.push_back(clips_.empty() ? pixels : intersection(clips_.back(), pixels));
+    clips_.push_back(clips_.empty() ? pixels : nested(clips_.back(), pixels));
     applyClip();
 }
 
@@ -83,17 +83,25 @@ void SurfaceTarget::popClip() {
     applyClip();
 }
 
+Rect SurfaceTarget::nested(const Rect& outer, const Rect& inner) {
+    return intersection(outer, inner);
+}
+
 bool SurfaceTarget::isClippedAway() const {
     return !clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0);
 }
 
 // The clip in whole pixels, every pixel it touches inside.
 SDL_Rect SurfaceTarget::clipRect() const {
-    const Rect& clip = clips_.back();
+    PixelRect pixels = pixelsOf(clips_.back());
+    return SDL_Rect{pixels.x, pixels.y, pixels.w, pixels.h};
+}
+
+PixelRect SurfaceTarget::pixelsOf(const Rect& clip) {
     int left = static_cast<int>(std::floor(clip.minX()));
     int top = static_cast<int>(std::floor(clip.minY()));
-    return SDL_Rect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
-                    static_cast<int>(std::ceil(clip.maxY())) - top};
+    return PixelRect{left, top, static_cast<int>(std::ceil(clip.maxX())) - left,
+                     static_cast<int>(std::ceil(clip.maxY())) - top};
 }
 
 void SurfaceTarget::applyClip() {
@@ -196,19 +204,22 @@ bool SurfaceTarget::fillBlended(Rect screen, Color4 color) {
     if (!hasOwnPixels()) {
         return false;
     }
-    Rect area =
-        intersection(screen, Rect(0, 0, static_cast<float>(surface_->w), static_cast<float>(surface_->h)));
-    if (!clips_.empty()) {
-        area = intersection(area, clips_.back());
+    PixelRect area = filledBy(screen, clips_.empty() ? nullptr : &clips_.back(), surface_->w, surface_->h);
+    for (int y = area.y; y < area.bottom(); ++y) {
+        ShadeFill::blendRow(row(y) + area.x, area.w, color);
+    }
+    return true;
+}
+
+PixelRect SurfaceTarget::filledBy(Rect screen, const Rect* clip, int width, int height) {
+    Rect area = intersection(screen, Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    if (clip) {
+        area = intersection(area, *clip);
     }
     int left = static_cast<int>(std::lround(area.minX()));
     int top = static_cast<int>(std::lround(area.minY()));
-    int right = static_cast<int>(std::lround(area.maxX()));
-    int bottom = static_cast<int>(std::lround(area.maxY()));
-    for (int y = top; y < bottom; ++y) {
-        ShadeFill::blendRow(row(y) + left, right - left, color);
-    }
-    return true;
+    return PixelRect{left, top, static_cast<int>(std::lround(area.maxX())) - left,
+                     static_cast<int>(std::lround(area.maxY())) - top};
 }
 
 // An unscaled, unturned picture blended onto our own surface, tinted and faded or not: SDL's blit does the

@@ -65,6 +65,12 @@ public:
 
     // Whole pixels from the top left corner to the bottom right one, no clip set.
     bool coversSurface(const Rect& pixels) const;
+    // A clip pushed within another.
+    static Rect nested(const Rect& outer, const Rect& inner);
+    // Every pixel a clip reaches into: what it lets blits touch.
+    static PixelRect pixelsOf(const Rect& clip);
+    // The pixels fillBlended sets over `screen` on a surface of that size, cut by `clip`.
+    static PixelRect filledBy(Rect screen, const Rect* clip, int width, int height);
     // The picture drawn so far, as straight RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels();
 

@@ -79,6 +79,10 @@ bool Texture::isRegionOpaque(int x, int y, int width, int height) const {
     return memory_->isRegionOpaque(x, y, width, height);
 }
 
+bool Texture::isRegionKnownOpaque(int x, int y, int width, int height) const {
+    return memory_->isRegionKnownOpaque(x, y, width, height);
+}
+
 void Texture::decodeInBackground() {
     memory_->decodeInBackground();
 }

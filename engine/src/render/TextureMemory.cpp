@@ -265,4 +265,9 @@ bool TextureMemory::isRegionOpaque(int x, int y, int width, int height) const {
     return opaque;
 }
 
+bool TextureMemory::isRegionKnownOpaque(int x, int y, int width, int height) const {
+    bool atHand = !decoding_.valid() && (!opacity_.empty() || !pixels_.empty());
+    return atHand && isRegionOpaque(x, y, width, height);
+}
+
 } // namespace engine

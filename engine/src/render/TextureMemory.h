@@ -38,6 +38,8 @@ public:
     bool isDecodeFinished() const;
     void writePixels(std::uint8_t* target, int pitch, PixelOrder order, PixelRect area) const;
     bool isRegionOpaque(int x, int y, int width, int height) const;
+    // The same, but false when telling would mean decoding or waiting for a decode.
+    bool isRegionKnownOpaque(int x, int y, int width, int height) const;
     // The parts changed: their packed pixels go.
     void forgetParts(std::size_t parts);
 

@@ -21,8 +21,26 @@ public:
     // came or went. False when a clip changed, which can change anything.
     bool changedAreas(const FrameRecording& last, std::vector<Rect>& areas) const;
     // Sends the calls, in order, to the renderer; with `only`, drawings that lie wholly outside it are left
-    // out (they cannot change a pixel in it).
-    void replay(Renderer& renderer, const Rect* only = nullptr) const;
+    // out (they cannot change a pixel in it), and so are the drawings before call `from` (a later one hides
+    // them); clips are all sent, so that those after stay as they were.
+    void replay(Renderer& renderer, const Rect* only = nullptr, std::size_t from = 0) const;
+    // One call as the replay sends it: a drawing (vertices set) or a clip pushed (`pushes`) or popped.
+    struct Call {
+        Texture* texture;
+        const Vertex* vertices;
+        int count;
+        bool pushes;
+        Rect clip;
+    };
+    // Every call with its place in the frame: visit(index, call).
+    template <class Visit> void forEachCall(Visit visit) const {
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            const Command& command = commands_[i];
+            bool drawing = command.kind == Kind::Triangles;
+            visit(i, Call{command.texture, drawing ? vertices_.data() + command.first : nullptr,
+                          command.count, command.kind == Kind::PushClip, command.clip});
+        }
+    }
     // Every drawing call: visit(texture, vertices, count).
     template <class Visit> void forEachDrawing(Visit visit) const {
         for (const Command& command : commands_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/PixelRect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 
@@ -14,10 +15,10 @@ struct SDL_Window;
 
 namespace engine {
 
+class CoveredDrawings;
 class FrameRedraw;
 class PictureCopies;
 class SurfaceTarget;
-struct PixelRect;
 struct UprightQuad;
 
 // The renderer on SDL2: in a window, or with the software renderer on an off-screen surface, which needs
@@ -82,6 +83,10 @@ private:
     bool ownLoopDraws(const Texture& texture, const UprightQuad& quad) const;
     bool blendTriangleOffscreen(Texture* texture, const Vertex* triangle);
     bool drawsAlikeClipped(Texture* texture, const Vertex* vertices, int count) const;
+    bool replacesPixels(Texture* texture, const Vertex* vertices, int count, const Rect& clip,
+                        PixelRect area) const;
+    bool quadReplaces(Texture* texture, const UprightQuad& quad, const Rect& clip, PixelRect area) const;
+    CoveredDrawings coveredDrawings() const;
     void flush();
     // With `only`, the frame is drawn within those pixels; the surface holds the rest from the last frame.
     void beginDrawing(const PixelRect* only);

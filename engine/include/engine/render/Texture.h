@@ -40,6 +40,8 @@ public:
     // Whether the pixel rectangle has no transparent pixel (outside the texture: no). Remembered per
     // rectangle, so a renderer may ask every frame.
     bool isRegionOpaque(int x, int y, int width, int height) const;
+    // The same, but false when telling would mean decoding the picture or waiting for its decoding.
+    bool isRegionKnownOpaque(int x, int y, int width, int height) const;
     bool isFromFile() const { return fromFile_; }
     // A picture every screen may show (the common interface sheet) keeps its renderer copies across scene
     // changes, whether the new scene shows it yet or not.
