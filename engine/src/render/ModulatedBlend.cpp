@@ -3,7 +3,7 @@
 #include "render/PixelMath.h"
 
 #ifdef WOBBLIX_X86
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace engine {
@@ -59,6 +59,42 @@ void blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int c
         _mm_storeu_si128(at, _mm_packus_epi16(low, high));
     }
 }
+
+__attribute__((target("avx2"))) __m256i divideBy255Avx2(__m256i x) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) __m256i blendWideAvx2(__m256i source, __m256i destination, __m256i mod) {
+    __m256i tinted = divideBy255Avx2(_mm256_mullo_epi16(source, mod));
+    __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(tinted, 0xFF), 0xFF);
+    __m256i alphaLane = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    __m256i sourceFactor = _mm256_blendv_epi8(alpha, _mm256_set1_epi16(255), alphaLane);
+    __m256i s = divideBy255Avx2(_mm256_mullo_epi16(tinted, sourceFactor));
+    __m256i d =
+        divideBy255Avx2(_mm256_mullo_epi16(destination, _mm256_xor_si256(alpha, _mm256_set1_epi16(255))));
+    return _mm256_add_epi16(s, d);
+}
+
+__attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* source, std::uint32_t* destination,
+                                                  int count, Color4 mod, int& x) {
+    const __m256i mods =
+        _mm256_broadcastsi128_si256(_mm_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    for (; x + 8 <= count; x += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), zero)) == -1) {
+            continue;
+        }
+        auto* at = reinterpret_cast<__m256i*>(destination + x);
+        __m256i d = _mm256_loadu_si256(at);
+        // Unpacking and packing both work within 128-bit halves, so the pixel order comes back as it was.
+        __m256i low = blendWideAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mods);
+        __m256i high = blendWideAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mods);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+    }
+}
 #endif
 
 } // namespace
@@ -72,11 +108,18 @@ void ModulatedBlend::blendRowPlain(const std::uint32_t* source, std::uint32_t* d
     }
 }
 
-void ModulatedBlend::blendRow(const std::uint32_t* source, std::uint32_t* destination, int count,
-                              Color4 mod) {
+void ModulatedBlend::blendRow(const std::uint32_t* source, std::uint32_t* destination, int count, Color4 mod,
+                              SimdPath path) {
     int x = 0;
 #ifdef WOBBLIX_X86
-    blendRowSse2(source, destination, count, mod, x);
+    if (path == SimdPath::Avx2 && fastestSimdPath() == SimdPath::Avx2) {
+        blendRowAvx2(source, destination, count, mod, x);
+    }
+    if (path != SimdPath::Plain) {
+        blendRowSse2(source, destination, count, mod, x);
+    }
+#else
+    (void)path;
 #endif
     blendRowPlain(source + x, destination + x, count - x, mod);
 }
