@@ -38,8 +38,8 @@ public:
     // The same one pixel at a time: the reference the fast path is held to.
     void rowPlain(int y, int first, int count, std::uint32_t* out) const;
     // The spans of destination row y within [first, first + count), left to right, that may come out other
-    // than wholly clear: every pixel outside them has four taps of alpha 0, so it comes out 0. Clear gaps
-    // too short to be worth a span of their own are left inside one. Valid until the next call.
+    // than wholly clear: every pixel outside them has four taps of alpha 0, so it comes out of alpha 0. Clear
+    // gaps too short to be worth a span of their own are left inside one. Valid until the next call.
     const std::vector<Span>& unclearSpans(int y, int first, int count);
 
 private:
