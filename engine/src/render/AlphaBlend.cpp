@@ -45,7 +45,7 @@ __m128i blend4(__m128i source, __m128i destination, __m128i clear, __m128i solid
 }
 
 // Pictures are mostly wholly clear or wholly solid: four such pixels at once skip the arithmetic.
-void blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int count, int& x) {
+int blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int count, int x) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
     for (; x + 4 <= count; x += 4) {
@@ -63,6 +63,7 @@ void blendRowSse2(const std::uint32_t* source, std::uint32_t* destination, int c
         }
         _mm_storeu_si128(at, blend4(s, _mm_loadu_si128(at), clear, solid));
     }
+    return x;
 }
 
 __attribute__((target("avx2"))) __m256i blendWideAvx2(__m256i source, __m256i destination) {
@@ -75,8 +76,8 @@ __attribute__((target("avx2"))) __m256i blendWideAvx2(__m256i source, __m256i de
     return _mm256_add_epi16(s, d);
 }
 
-__attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* source, std::uint32_t* destination,
-                                                  int count, int& x) {
+__attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* source, std::uint32_t* destination,
+                                                 int count, int x) {
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i zero = _mm256_setzero_si256();
     for (; x + 8 <= count; x += 8) {
@@ -100,6 +101,7 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* source, s
         blended = _mm256_blendv_epi8(blended, s, solid);
         _mm256_storeu_si256(at, _mm256_blendv_epi8(blended, d, clear));
     }
+    return x;
 }
 #endif
 
@@ -121,10 +123,10 @@ void AlphaBlend::blendRow(const std::uint32_t* source, std::uint32_t* destinatio
     int x = 0;
 #ifdef WOBBLIX_X86
     if (path == SimdPath::Avx2 && fastestSimdPath() == SimdPath::Avx2) {
-        blendRowAvx2(source, destination, count, x);
+        x = blendRowAvx2(source, destination, count, x);
     }
     if (path != SimdPath::Plain) {
-        blendRowSse2(source, destination, count, x);
+        x = blendRowSse2(source, destination, count, x);
     }
 #else
     (void)path;
