@@ -2,6 +2,8 @@
 
 #include "render/PixelMath.h"
 
+#include <algorithm>
+
 #ifdef WOBBLIX_X86
 #include <immintrin.h>
 #endif
@@ -10,7 +12,17 @@ namespace engine {
 
 LinearStretch::LinearStretch(const Picture& picture, SDL_Rect from, int width, int height)
     : picture_(picture), columns_(taps(from.x, from.w, width, picture.width)),
-      rows_(taps(from.y, from.h, height, picture.height)) {}
+      rows_(taps(from.y, from.h, height, picture.height)) {
+    // Columns tap the picture left to right, never going back.
+    int leftmost = columns_.front().index;
+    firstTapping_.assign(static_cast<std::size_t>(columns_.back().index - leftmost + 2), width);
+    std::size_t at = 0;
+    for (int n = 0; n < width; ++n) {
+        for (; leftmost + static_cast<int>(at) <= columns_[static_cast<std::size_t>(n)].index; ++at) {
+            firstTapping_[at] = n;
+        }
+    }
+}
 
 // A pixel at the picture's last column or row carries the whole weight; it is read as the right or lower
 // one of a pair, so that no read goes past the picture.
@@ -212,32 +224,40 @@ const std::vector<LinearStretch::Span>& LinearStretch::unclearSpans(int y, int f
     const std::uint32_t* top = picture_.pixels + static_cast<std::ptrdiff_t>(down.index) * picture_.pitch;
     const std::uint32_t* bottom = top + picture_.pitch;
     int left = columns_[static_cast<std::size_t>(first)].index;
-    int right = columns_[static_cast<std::size_t>(first + count - 1)].index + 1;
-    clearColumns_.resize(static_cast<std::size_t>(right - left + 1));
-    for (int x = left; x <= right; ++x) {
+    int last = columns_[static_cast<std::size_t>(first + count - 1)].index;
+    clearColumns_.resize(static_cast<std::size_t>(last - left + 2));
+    for (int x = left; x <= last + 1; ++x) {
         clearColumns_[static_cast<std::size_t>(x - left)] = ((top[x] | bottom[x]) >> 24) == 0;
     }
-    auto clear = [&](int n) {
-        std::size_t at = static_cast<std::size_t>(columns_[static_cast<std::size_t>(n)].index - left);
+    // Walked by source column, as a picture grown large has far fewer of them than destination columns:
+    // the destination columns tapping columns a to b are firstTapping(a) up to firstTapping(b + 1).
+    auto pairClear = [&](int x) {
+        std::size_t at = static_cast<std::size_t>(x - left);
         return (clearColumns_[at] & clearColumns_[at + 1]) != 0;
     };
+    auto firstTapping = [&](int x) {
+        return firstTapping_[static_cast<std::size_t>(x - columns_.front().index)];
+    };
     int end = first + count;
-    int n = first;
-    while (n < end) {
-        while (n < end && clear(n)) {
-            ++n;
+    for (int x = left; x <= last;) {
+        while (x <= last && pairClear(x)) {
+            ++x;
         }
-        if (n == end) {
+        if (x > last) {
             break;
         }
-        int start = n;
-        while (n < end && !clear(n)) {
-            ++n;
+        int start = std::max(first, firstTapping(x));
+        while (x <= last && !pairClear(x)) {
+            ++x;
+        }
+        int stop = std::min(end, firstTapping(x));
+        if (stop <= start) {
+            continue;
         }
         if (!spans_.empty() && start - (spans_.back().first + spans_.back().count) < ShortestClearGap) {
-            spans_.back().count = n - spans_.back().first;
+            spans_.back().count = stop - spans_.back().first;
         } else {
-            spans_.push_back({start, n - start});
+            spans_.push_back({start, stop - start});
         }
     }
     return spans_;

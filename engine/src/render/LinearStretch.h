@@ -60,6 +60,9 @@ private:
     Span spansColumns_{0, -1};
     int spansRow_ = -1;
     std::vector<std::uint8_t> clearColumns_; // per source column from the first tapped: both rows clear
+    // Per source column from the leftmost tapped on, the first destination column tapping it or one right
+    // of it (the width past the last).
+    std::vector<int> firstTapping_;
 };
 
 } // namespace engine
