@@ -96,6 +96,8 @@ void ShadeFill::blendRow(std::uint32_t* row, int count, Color4 color, Path path)
         blendSse2(row, count, color);
         return;
     }
+#else
+    (void)path;
 #endif
     blendPlain(row, count, color);
 }

@@ -4,13 +4,20 @@
 
 namespace engine {
 
-SimdPath fastestSimdPath() {
+namespace {
+
+SimdPath askProcessor() {
 #ifdef WOBBLIX_X86
-    static const SimdPath best = __builtin_cpu_supports("avx2") ? SimdPath::Avx2 : SimdPath::Sse2;
-    return best;
+    // Asked from a static initializer, which may run before the compiler's own has read the processor.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? SimdPath::Avx2 : SimdPath::Sse2;
 #else
     return SimdPath::Plain;
 #endif
 }
+
+} // namespace
+
+const SimdPath simd::fastest = askProcessor();
 
 } // namespace engine

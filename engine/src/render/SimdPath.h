@@ -7,7 +7,14 @@ namespace engine {
 // processor has it. Every version gives the same bits.
 enum class SimdPath { Plain, Sse2, Avx2 };
 
+namespace simd {
+// Asked of the processor once, at start: the loops ask for every row.
+extern const SimdPath fastest;
+} // namespace simd
+
 // The fastest version this processor runs.
-SimdPath fastestSimdPath();
+inline SimdPath fastestSimdPath() {
+    return simd::fastest;
+}
 
 } // namespace engine
