@@ -13,6 +13,9 @@ namespace engine {
 LinearStretch::LinearStretch(const Picture& picture, SDL_Rect from, int width, int height)
     : picture_(picture), columns_(taps(from.x, from.w, width, picture.width)),
       rows_(taps(from.y, from.h, height, picture.height)) {
+    if (columns_.empty()) {
+        return;
+    }
     // Columns tap the picture left to right, never going back.
     int leftmost = columns_.front().index;
     firstTapping_.assign(static_cast<std::size_t>(columns_.back().index - leftmost + 2), width);
