@@ -34,6 +34,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "render/AlphaBlend.h"
 #include "render/ModulatedBlend.h"
 #include "render/StretchBlend.h"
 
@@ -533,6 +534,30 @@ void fadedScreen(benchmark::State& state) {
     }
 }
 
+// A whole-screen picture of flat art, discs with holes tiled on clear pixels, laid over the screen
+// untouched: mostly runs of clear and solid pixels, as a level's foreground.
+void flatArtScreen(benchmark::State& state) {
+    constexpr int Side = 400;
+    std::vector<std::uint8_t> disc = sheetPixels(Side);
+    KernelSurface art;
+    for (int y = 0; y < SurfaceHeight; ++y) {
+        for (int x = 0; x < SurfaceWidth; ++x) {
+            const std::uint8_t* p =
+                &disc[(static_cast<std::size_t>(y % Side) * Side * FramesInSheet + x % Side) * 4];
+            art.pixels[static_cast<std::size_t>(y) * SurfaceWidth + x] =
+                static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+        }
+    }
+    KernelSurface screen;
+    for (auto _ : state) {
+        for (int y = 0; y < SurfaceHeight; ++y) {
+            std::size_t row = static_cast<std::size_t>(y) * SurfaceWidth;
+            AlphaBlend::blendRow(art.pixels.data() + row, screen.pixels.data() + row, SurfaceWidth);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(upright)
     ->ArgNames({"side", "sprites"})
     ->Args({48, 10})
@@ -548,6 +573,7 @@ BENCHMARK(sheetLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(allSheetsLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(stretchedLabel)->ArgName("alpha")->Arg(255)->Arg(160)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fadedScreen)->ArgName("alpha")->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(flatArtScreen)->Unit(benchmark::kMicrosecond);
 
 // Keeps each case's counters so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

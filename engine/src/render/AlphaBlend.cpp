@@ -82,17 +82,18 @@ __attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* source, st
     const __m256i zero = _mm256_setzero_si256();
     for (; x + 8 <= count; x += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
-        __m256i alpha = _mm256_and_si256(s, alphaMask);
-        __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
-        if (_mm256_movemask_epi8(clear) == -1) {
+        // Every alpha 0, and every alpha 255, each told by one test of the alpha bits.
+        if (_mm256_testz_si256(s, alphaMask)) {
             continue;
         }
         auto* at = reinterpret_cast<__m256i*>(destination + x);
-        __m256i solid = _mm256_cmpeq_epi32(alpha, alphaMask);
-        if (_mm256_movemask_epi8(solid) == -1) {
+        if (_mm256_testc_si256(s, alphaMask)) {
             _mm256_storeu_si256(at, s);
             continue;
         }
+        __m256i alpha = _mm256_and_si256(s, alphaMask);
+        __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        __m256i solid = _mm256_cmpeq_epi32(alpha, alphaMask);
         __m256i d = _mm256_loadu_si256(at);
         // Unpacking and packing both work within 128-bit halves, so the pixel order comes back as it was.
         __m256i blended =

@@ -94,8 +94,7 @@ __attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* source, st
     };
     for (; x + 8 <= count; x += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
-        __m256i alpha = _mm256_and_si256(s, alphaMask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) {
+        if (_mm256_testz_si256(s, alphaMask)) {
             continue;
         }
         auto* at = reinterpret_cast<__m256i*>(destination + x);
@@ -103,7 +102,7 @@ __attribute__((target("avx2"))) int blendRowAvx2(const std::uint32_t* source, st
         // Unpacking and packing both work within 128-bit halves, so the pixel order comes back as it was.
         __m256i sLow = _mm256_unpacklo_epi8(s, zero), sHigh = _mm256_unpackhi_epi8(s, zero);
         __m256i dLow = _mm256_unpacklo_epi8(d, zero), dHigh = _mm256_unpackhi_epi8(d, zero);
-        if (untinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+        if (untinted && _mm256_testc_si256(s, alphaMask)) {
             _mm256_storeu_si256(at, _mm256_packus_epi16(fadeWide(sLow, dLow), fadeWide(sHigh, dHigh)));
             continue;
         }
