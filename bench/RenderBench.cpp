@@ -1,7 +1,7 @@
 // Sprites drawn through the engine against a bare program drawing the same sprites straight with SDL, on
 // the software renderer at 1340 × 640; and the load of a 2048 × 2048 sheet of 200 frames.
 //
-// Two families of cases:
+// Two families of cases (and the pixel loops alone, at the end):
 // - upright: what the game draws almost everywhere. Unturned, unscaled, untinted sprites of straight-alpha
 //   art (wholly clear or wholly solid pixels but for a one-pixel soft edge), small (48 px: 10, 100, 1000)
 //   and large (400 px: 1, 5, 20), taken from a sheet of two frames. The engine draws them through a scene
@@ -34,6 +34,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "render/AlphaBlend.h"
+#include "render/ModulatedBlend.h"
+#include "render/StretchBlend.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -473,6 +476,88 @@ void allSheetsLoad(benchmark::State& state) {
     state.counters["sheets"] = static_cast<double>(plists.size());
 }
 
+// The software renderer's own loops alone, straight on a 1340 × 640 ARGB surface: the won dialog's "+10"
+// coin label (90 × 73, mostly clear) grown six times as it flies in, untouched and faded; and a whole-screen
+// opaque picture faded over the screen, as a level's sky fades.
+struct KernelSurface {
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(SurfaceWidth * SurfaceHeight, 0xFF3060A0u);
+    StretchBlend::Surface view() { return {pixels.data(), SurfaceWidth, SurfaceWidth, SurfaceHeight}; }
+};
+
+// A plus, a one and a nought in solid strokes with soft edges on clear pixels, as a text's picture is.
+std::vector<std::uint32_t> coinLabel(int width, int height) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    auto stroke = [](double distance) { return std::clamp(3.5 - distance, 0.0, 1.0); };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double px = x + 0.5, py = y + 0.5;
+            double plus = std::min(std::max(std::abs(px - 16), std::abs(py - 36) - 10),
+                                   std::max(std::abs(py - 36), std::abs(px - 16) - 10));
+            double one = std::max(std::abs(px - 44), std::abs(py - 36) - 24);
+            double nought = std::abs(std::hypot((px - 70) / 12, (py - 36) / 24) - 1) * 14;
+            double cover = std::max({stroke(plus), stroke(one), stroke(nought)});
+            auto alpha = static_cast<std::uint32_t>(std::lround(cover * 255));
+            pixels[static_cast<std::size_t>(y * width + x)] = alpha << 24 | 0xFFD040u;
+        }
+    }
+    return pixels;
+}
+
+void stretchedLabel(benchmark::State& state) {
+    constexpr int LabelWidth = 90, LabelHeight = 73, Scale = 6;
+    std::vector<std::uint32_t> label = coinLabel(LabelWidth, LabelHeight);
+    LinearStretch::Picture picture{label.data(), LabelWidth, LabelWidth, LabelHeight};
+    KernelSurface surface;
+    Color4 color = state.range(0) == 255 ? Color4{255, 255, 255, 255}
+                                         : Color4{255, 255, 255, static_cast<std::uint8_t>(state.range(0))};
+    SDL_Rect place{400, 100, LabelWidth * Scale, LabelHeight * Scale};
+    for (auto _ : state) {
+        StretchBlend::blend(picture, {0, 0, LabelWidth, LabelHeight}, place,
+                            {0, 0, SurfaceWidth, SurfaceHeight}, surface.view(), color);
+        benchmark::ClobberMemory();
+    }
+}
+
+void fadedScreen(benchmark::State& state) {
+    KernelSurface sky;
+    for (std::size_t i = 0; i < sky.pixels.size(); ++i) {
+        sky.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    }
+    KernelSurface screen;
+    Color4 fade{255, 255, 255, static_cast<std::uint8_t>(state.range(0))};
+    for (auto _ : state) {
+        for (int y = 0; y < SurfaceHeight; ++y) {
+            std::size_t row = static_cast<std::size_t>(y) * SurfaceWidth;
+            ModulatedBlend::blendRow(sky.pixels.data() + row, screen.pixels.data() + row, SurfaceWidth, fade);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// A whole-screen picture of flat art, discs with holes tiled on clear pixels, laid over the screen
+// untouched: mostly runs of clear and solid pixels, as a level's foreground.
+void flatArtScreen(benchmark::State& state) {
+    constexpr int Side = 400;
+    std::vector<std::uint8_t> disc = sheetPixels(Side);
+    KernelSurface art;
+    for (int y = 0; y < SurfaceHeight; ++y) {
+        for (int x = 0; x < SurfaceWidth; ++x) {
+            const std::uint8_t* p =
+                &disc[(static_cast<std::size_t>(y % Side) * Side * FramesInSheet + x % Side) * 4];
+            art.pixels[static_cast<std::size_t>(y) * SurfaceWidth + x] =
+                static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+        }
+    }
+    KernelSurface screen;
+    for (auto _ : state) {
+        for (int y = 0; y < SurfaceHeight; ++y) {
+            std::size_t row = static_cast<std::size_t>(y) * SurfaceWidth;
+            AlphaBlend::blendRow(art.pixels.data() + row, screen.pixels.data() + row, SurfaceWidth);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(upright)
     ->ArgNames({"side", "sprites"})
     ->Args({48, 10})
@@ -486,6 +571,9 @@ BENCHMARK(upright)
 BENCHMARK(turned)->ArgName("sprites")->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(sheetLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(allSheetsLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(stretchedLabel)->ArgName("alpha")->Arg(255)->Arg(160)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fadedScreen)->ArgName("alpha")->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(flatArtScreen)->Unit(benchmark::kMicrosecond);
 
 // Keeps each case's counters so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

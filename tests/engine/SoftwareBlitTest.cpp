@@ -142,29 +142,44 @@ TEST(SoftwareBlit, BlendedPicturesPlainTintedAndFadedMatchSdlsOwnBlitToTheBit) {
     }
 }
 
+// Mostly clear, as a label is: a soft-edged disc on clear pixels that keep their colours.
+std::vector<std::uint8_t> discOnClear(int side) {
+    std::vector<std::uint8_t> rgba = randomPixels(side, side, 5, false);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            int distance = (x - 26) * (x - 26) + (y - 24) * (y - 24);
+            rgba[static_cast<std::size_t>(y * side + x) * 4 + 3] = distance < 81    ? 255
+                                                                   : distance < 121 ? 100
+                                                                                    : 0;
+        }
+    }
+    return rgba;
+}
+
 TEST(SoftwareBlit, ScaledPicturesMatchSdlsLinearStretchToTheBit) {
     constexpr int Side = 64;
     std::vector<std::uint8_t> background = randomPixels(Width, Height, 1, true);
     const std::vector<std::uint8_t> pictures[] = {randomPixels(Side, Side, 2, false),
-                                                  randomPixels(Side, Side, 3, true)};
+                                                  randomPixels(Side, Side, 3, true), discOnClear(Side)};
+    const char* names[] = {"every alpha", "opaque", "a disc on clear"};
     const Color4 mods[] = {{255, 255, 255, 255}, {255, 255, 255, 9}, {218, 15, 0, 255}, {17, 99, 201, 77}};
     // Grown and shrunk between pixels; past every edge; cut by the clip within the surface (where SDL
-    // stretches only the part under the clip, its edges rounded: the last case's width under the clip is a
-    // tie) and past it; and a part of a sheet, whose clipped neighbours SDL reads too.
+    // stretches only the part under the clip, its edges rounded: one case's width under the clip is a
+    // tie) and past it; a part of a sheet, whose clipped neighbours SDL reads too; and one grown six times.
     const Placement placements[] = {
         {30.5f, 12.25f, false, 101.7f, 70.4f},    {40, 20, false, 37.3f, 29.9f},
         {-20.5f, -15.75f, false, 90, 80},         {150.2f, 50.6f, false, 80, 60},
         {10.5f, 5.5f, true, 150.3f, 80.2f},       {-30, 30, true, 120, 90},
         {60, 30, false, 99, 55, {10, 7, 33, 41}}, {25.5f, 8, true, 77.7f, 60.3f, {10, 7, 33, 41}},
-        {11, 30, true, 18, 20, {0, 0, 7, 9}}};
+        {11, 30, true, 18, 20, {0, 0, 7, 9}},     {70.5f, 10.25f, false, 102, 79.5f, {12, 14, 17, 13}}};
     for (const std::vector<std::uint8_t>& picture : pictures) {
         for (Color4 mod : mods) {
             for (const Placement& at : placements) {
                 EXPECT_EQ(drawnByEngine(background, picture, Side, at, mod),
                           drawnBySdl(background, picture, Side, at, mod))
-                    << (picture == pictures[0] ? "every alpha" : "opaque") << ", mod " << int(mod.r) << ","
-                    << int(mod.g) << "," << int(mod.b) << "," << int(mod.a) << " at " << at.x << ", " << at.y
-                    << " size " << at.w << " x " << at.h;
+                    << names[&picture - pictures] << ", mod " << int(mod.r) << "," << int(mod.g) << ","
+                    << int(mod.b) << "," << int(mod.a) << " at " << at.x << ", " << at.y << " size " << at.w
+                    << " x " << at.h;
             }
         }
     }

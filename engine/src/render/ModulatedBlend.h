@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "render/SimdPath.h"
 
 #include <cstdint>
 
@@ -11,10 +12,11 @@ namespace engine {
 // it to the bit. Every division rounds down: the source's channels become c * tint / 255 and its alpha
 // a = alpha * fade / 255, then each channel c * a / 255 + destination * (255 - a) / 255 and the alpha
 // a + destination alpha * (255 - a) / 255. (The untinted, unfaded blend rounds differently: AlphaBlend.)
-// Vectorised on x86-64, four pixels at a time.
+// Vectorised on x86-64, four or eight pixels at a time.
 class ModulatedBlend {
 public:
-    static void blendRow(const std::uint32_t* source, std::uint32_t* destination, int count, Color4 mod);
+    static void blendRow(const std::uint32_t* source, std::uint32_t* destination, int count, Color4 mod,
+                         SimdPath path = fastestSimdPath());
     // The same one pixel at a time: the reference the fast path is held to.
     static void blendRowPlain(const std::uint32_t* source, std::uint32_t* destination, int count, Color4 mod);
 };

@@ -83,12 +83,7 @@ __attribute__((target("avx2"))) void blendAvx2(std::uint32_t* row, int count, Co
 } // namespace
 
 ShadeFill::Path ShadeFill::fastest() {
-#ifdef WOBBLIX_X86
-    static const Path best = __builtin_cpu_supports("avx2") ? Path::Avx2 : Path::Sse2;
-    return best;
-#else
-    return Path::Plain;
-#endif
+    return fastestSimdPath();
 }
 
 void ShadeFill::blendRow(std::uint32_t* row, int count, Color4 color, Path path) {
@@ -101,6 +96,8 @@ void ShadeFill::blendRow(std::uint32_t* row, int count, Color4 color, Path path)
         blendSse2(row, count, color);
         return;
     }
+#else
+    (void)path;
 #endif
     blendPlain(row, count, color);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "render/SimdPath.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ namespace engine {
 // where the processor allows, with the same result to the bit on every path.
 class ShadeFill {
 public:
-    enum class Path { Plain, Sse2, Avx2 };
+    using Path = SimdPath;
 
     // The fastest path this processor runs.
     static Path fastest();

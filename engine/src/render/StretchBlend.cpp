@@ -44,13 +44,18 @@ void StretchBlend::blend(const LinearStretch::Picture& picture, SDL_Rect source,
     // SDL rounds an untouched blend differently from a tinted or faded one.
     bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     std::vector<std::uint32_t> row(static_cast<std::size_t>(visible.w));
+    // Both blends leave the destination as it is under a wholly clear pixel, so the parts of a row that
+    // can only come out clear are neither stretched nor blended.
     for (int y = visible.y; y < visible.y + visible.h; ++y) {
-        stretch.row(y - to.y, visible.x - to.x, visible.w, row.data());
-        std::uint32_t* at = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + visible.x;
-        if (plain) {
-            AlphaBlend::blendRow(row.data(), at, visible.w);
-        } else {
-            ModulatedBlend::blendRow(row.data(), at, visible.w, color);
+        std::uint32_t* line = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+        for (LinearStretch::Span span : stretch.unclearSpans(y - to.y, visible.x - to.x, visible.w)) {
+            stretch.row(y - to.y, span.first, span.count, row.data());
+            std::uint32_t* at = line + to.x + span.first;
+            if (plain) {
+                AlphaBlend::blendRow(row.data(), at, span.count);
+            } else {
+                ModulatedBlend::blendRow(row.data(), at, span.count, color);
+            }
         }
     }
 }
