@@ -1,5 +1,7 @@
 #include "engine/app/ProcessSetUp.h"
 
+// Any C library header defines __GLIBC__; without one first, the test below is always false.
+#include <cstddef>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
