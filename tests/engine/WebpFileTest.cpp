@@ -62,22 +62,14 @@ TEST_F(WebpFileTest, StripsFromTheTopDownMakeThePictureExactly) {
 
 #if defined(__linux__)
 
-// Resident pages among the whole pages of [from, to).
+// Resident pages among the whole pages of [from, to); a page no longer mapped is not resident.
 std::size_t residentPages(const std::uint8_t* from, const std::uint8_t* to) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
-    auto end = reinterpret_cast<std::uintptr_t>(to) / page * page;
-    if (end <= start) {
-        return 0;
-    }
-    std::vector<unsigned char> flags((end - start) / page);
-    if (mincore(reinterpret_cast<void*>(start), end - start, flags.data()) != 0) {
-        ADD_FAILURE() << "the rows above the strip are not where it says they were";
-        return 0;
-    }
     std::size_t resident = 0;
-    for (unsigned char flag : flags) {
-        resident += flag & 1;
+    for (auto at = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+         at + page <= reinterpret_cast<std::uintptr_t>(to); at += page) {
+        unsigned char flag = 0;
+        resident += mincore(reinterpret_cast<void*>(at), page, &flag) == 0 && (flag & 1);
     }
     return resident;
 }

@@ -10,7 +10,7 @@
 #if WOBBLIX_HAS_WEBP
 #include <webp/decode.h>
 #endif
-#if __has_include(<sys/mman.h>)
+#if __has_include(<sys/mman.h>) && defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
 #define WOBBLIX_HAS_MMAN 1
@@ -63,9 +63,8 @@ std::optional<Encoded> readEncoded(const std::string& path, std::string& error) 
     // libwebp refuses a file shorter than its RIFF header says when it is given the file whole, but decodes
     // it when fed in steps: both ways of reading it refuse it alike.
     const std::vector<std::uint8_t>& bytes = encoded.bytes;
-    if (bytes.size() < 12 ||
-        (bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (static_cast<std::uint32_t>(bytes[7]) << 24)) >
-            bytes.size() - 8) {
+    if (bytes.size() < 12 || (bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) |
+                              (static_cast<std::uint32_t>(bytes[7]) << 24)) > bytes.size() - 8) {
         error = Damaged;
         return std::nullopt;
     }
@@ -74,13 +73,16 @@ std::optional<Encoded> readEncoded(const std::string& path, std::string& error) 
     return encoded;
 }
 
-// Where the decoder writes the picture's rows: mapped on its own, and each row's pages given back once the
-// row was lent, so that only the strip being lent is resident beside the decoder's own copy of the picture.
+// Where the decoder writes the picture's rows: mapped on its own, and each page of rows already lent moved on
+// to rows not yet written, so that only about a strip is resident beside the decoder's own copy of the
+// picture, and the decoder writes into pages in memory already rather than faulting a whole picture's worth
+// in.
 class LentRows {
 public:
     explicit LentRows(std::size_t bytes) : bytes_(bytes) {
 #if WOBBLIX_HAS_MMAN
-        void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        mapped_ = (bytes + page() - 1) / page() * page();
+        void* mapped = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped != MAP_FAILED) {
             base_ = static_cast<std::uint8_t*>(mapped);
             return;
@@ -92,7 +94,7 @@ public:
     ~LentRows() {
 #if WOBBLIX_HAS_MMAN
         if (fallback_.empty()) {
-            munmap(base_, bytes_);
+            munmap(base_, mapped_);
         }
 #endif
     }
@@ -105,14 +107,26 @@ public:
     std::size_t size() const {
         return bytes_;
     }
-    // The bytes below `end` are read and done with.
+    // The decoder wrote the bytes below `end`, and they were lent.
     void giveBackBelow(std::size_t end) {
 #if WOBBLIX_HAS_MMAN
-        static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        std::size_t upTo = end / page * page;
-        if (fallback_.empty() && upTo > givenBack_) {
-            madvise(base_ + givenBack_, upTo - givenBack_, MADV_DONTNEED);
-            givenBack_ = upTo;
+        std::size_t upTo = end / page() * page();
+        if (!fallback_.empty() || upTo <= givenBack_) {
+            return;
+        }
+        std::size_t pages = upTo - givenBack_;
+        std::size_t to = std::max(movedEnd_, (end + page() - 1) / page() * page());
+        std::size_t moving = to < mapped_ ? std::min(pages, mapped_ - to) : 0;
+        if (moving > 0 && mremap(base_ + givenBack_, moving, moving, MREMAP_MAYMOVE | MREMAP_FIXED,
+                                 base_ + to) != MAP_FAILED) {
+            movedEnd_ = to + moving;
+            givenBack_ += moving;
+            pages -= moving;
+        }
+        // Near the end there is nowhere left to move them.
+        if (pages > 0) {
+            madvise(base_ + givenBack_, pages, MADV_DONTNEED);
+            givenBack_ += pages;
         }
 #else
         (void)end;
@@ -120,9 +134,20 @@ public:
     }
 
 private:
+#if WOBBLIX_HAS_MMAN
+    static std::size_t page() {
+        static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        return size;
+    }
+#endif
+
     std::size_t bytes_;
+    std::size_t mapped_ = 0;
     std::uint8_t* base_ = nullptr;
+    // Pages below this were lent and moved on or dropped; pages from the end of the rows written up to
+    // movedEnd_ are the moved ones, waiting for rows.
     std::size_t givenBack_ = 0;
+    std::size_t movedEnd_ = 0;
     std::vector<std::uint8_t> fallback_;
 };
 
