@@ -117,8 +117,7 @@ public:
         std::size_t pages = upTo - givenBack_;
         std::size_t to = std::max(movedEnd_, (end + page() - 1) / page() * page());
         std::size_t moving = to < mapped_ ? std::min(pages, mapped_ - to) : 0;
-        if (moving > 0 && mremap(base_ + givenBack_, moving, moving, MREMAP_MAYMOVE | MREMAP_FIXED,
-                                 base_ + to) != MAP_FAILED) {
+        if (moving > 0 && mremap(base_ + givenBack_, moving, moving, MovingFlags, base_ + to) != MAP_FAILED) {
             movedEnd_ = to + moving;
             givenBack_ += moving;
             pages -= moving;
@@ -135,6 +134,14 @@ public:
 
 private:
 #if WOBBLIX_HAS_MMAN
+    // The pages leave their rows mapped, empty: a plain move would unmap them, and another thread's mapping
+    // could land in the gap before the whole is unmapped. Kernels without it refuse the move, and the pages
+    // are dropped instead.
+#ifdef MREMAP_DONTUNMAP
+    static constexpr int MovingFlags = MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP;
+#else
+    static constexpr int MovingFlags = -1;
+#endif
     static std::size_t page() {
         static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         return size;
