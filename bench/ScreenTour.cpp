@@ -2,7 +2,8 @@
 // the start screen, the information screen, the level selection, each level in play, under its pause
 // menu and its won dialog, left for the next level, then the all-levels-passed screen with its share
 // panel. Prints the most picture memory held at once (the engine's own count: its pixels and opacity
-// masks and the renderer's copies) and the process's resident memory, now and at its peak.
+// masks and the renderer's copies), the process's resident memory, now and at its peak, and the page faults
+// taken to get there: memory given back is memory faulted in again, some 5 ms per sheet-sized picture.
 #include "AboutScene.h"
 #include "GameScene.h"
 #include "LevelControler.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -40,10 +42,17 @@ double statusMiB(const std::string& key) {
     return 0;
 }
 
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void report(const char* where) {
-    std::printf("%-12s pictures now %6.1f MiB, most %6.1f MiB; resident now %6.1f MiB, most %6.1f MiB\n",
+    std::printf("%-12s pictures now %6.1f MiB, most %6.1f MiB; resident now %6.1f MiB, most %6.1f MiB; "
+                "page faults %7ld\n",
                 where, engine::PictureMemory::bytes() / MiB, engine::PictureMemory::peak() / MiB,
-                statusMiB("VmRSS"), statusMiB("VmHWM"));
+                statusMiB("VmRSS"), statusMiB("VmHWM"), pageFaults());
 }
 
 } // namespace
@@ -85,7 +94,7 @@ int main() {
     driver.wait(2);
     report("final");
     show(LevelSelectorScene::scene(), "selection");
-    std::printf("peak pictures: %.1f MiB, peak resident: %.1f MiB\n", engine::PictureMemory::peak() / MiB,
-                statusMiB("VmHWM"));
+    std::printf("peak pictures: %.1f MiB, peak resident: %.1f MiB, page faults: %ld\n",
+                engine::PictureMemory::peak() / MiB, statusMiB("VmHWM"), pageFaults());
     return 0;
 }

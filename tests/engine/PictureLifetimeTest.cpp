@@ -40,6 +40,20 @@ std::vector<std::uint8_t> mixed() {
     });
 }
 
+// Hardly two pixels alike, none wholly clear (whose colour a lossless WebP need not keep): a WebP of them is
+// long enough to be decoded in several strips.
+std::vector<std::uint8_t> noisy() {
+    return paint(Side, Side, [](int x, int y) {
+        std::uint32_t h =
+            (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u);
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return Color4{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
+                      static_cast<std::uint8_t>(h >> 16),
+                      static_cast<std::uint8_t>(x < 8 ? 255 : (h >> 24) | 1)};
+    });
+}
+
 // The RGBA pixels as the words 0xAARRGGBB that SDL's software surfaces keep.
 std::vector<std::uint32_t> argbWords(const std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint32_t> words(rgba.size() / 4);
@@ -176,13 +190,19 @@ TEST_F(PictureLifetimeTest, ASceneChangeFreesTheCopiesOfPicturesTheNewSceneDoesN
 
 TEST_F(PictureLifetimeTest, APictureDecodedAheadIsHeldPackedAndWritesTheFilesPixelsInEitherOrder) {
     writePng(dir.path() + "/mixed.png", mixed());
+    std::vector<std::uint8_t> noise = noisy();
+    ASSERT_TRUE(writeWebp(dir.path() + "/noisy.png", Side, Side, [&noise](int x, int y) {
+        const std::uint8_t* p = &noise[(static_cast<std::size_t>(y) * Side + x) * 4];
+        return Color4{p[0], p[1], p[2], p[3]};
+    }));
     struct Case {
         const char* file;
         std::vector<std::uint8_t> rgba;
         bool ahead;
     };
     for (const Case& c : {Case{"picture.png", halfClear(), true}, Case{"mixed.png", mixed(), true},
-                          Case{"picture.png", halfClear(), false}, Case{"mixed.png", mixed(), false}}) {
+                          Case{"noisy.png", noise, true}, Case{"picture.png", halfClear(), false},
+                          Case{"mixed.png", mixed(), false}, Case{"noisy.png", noise, false}}) {
         SCOPED_TRACE(std::string(c.file) + (c.ahead ? " decoded ahead" : " decoded on use"));
         engine::TextureCache::shared().clear();
         std::size_t before = engine::PictureMemory::bytes();

@@ -1,18 +1,21 @@
 #include "engine/app/ProcessSetUp.h"
 
+// Any C library header defines __GLIBC__; without one first, the test below is always false.
+#include <cstddef>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace engine {
 
-// glibc raises its threshold for mapping large blocks each time one is freed, so that after the first
-// decoded sheet every picture buffer came from the heap, which kept the pages of pictures long gone.
-// A fixed threshold maps each sheet-sized picture on its own and gives it back whole when it goes; smaller
-// buffers, some made every frame, stay on the heap.
+// Each thread that decodes a picture ahead would otherwise get a heap of its own, which keeps the pages of
+// every buffer it freed for itself: one heap for all lets the next picture's buffers, on any thread, reuse
+// them. Big buffers stay on that heap, as glibc decides once the first is freed, and are not mapped on their
+// own: a fresh mapping costs the frame that fills it a page fault for every 4 KiB, some 5 ms per
+// sheet-sized picture, where reused pages cost none.
 void ProcessSetUp::atProgramStart() {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -89,13 +89,16 @@ bool PngFile::readRows(const std::string& path, std::string& error,
         return false;
     }
     SDL_LockSurface(rgba);
-    use(RgbaRows{rgba->w, rgba->h, rgba->pitch, static_cast<const std::uint8_t*>(rgba->pixels)});
+    use(RgbaRows{rgba->w, rgba->h, rgba->pitch, static_cast<const std::uint8_t*>(rgba->pixels), 0, rgba->h});
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
 }
 
 std::optional<RgbaImage> PngFile::read(const std::string& path, std::string& error) {
+    if (std::vector<std::uint8_t> header = startOf(path); WebpFile::holds(header.data(), header.size())) {
+        return WebpFile::read(path, error);
+    }
     RgbaImage image;
     bool read = readRows(path, error, [&image](const RgbaRows& rows) {
         image.width = rows.width;

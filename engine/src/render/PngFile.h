@@ -15,12 +15,15 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels; // straight RGBA rows, top row first
 };
 
-// Decoded rows lent for a moment: straight RGBA, top row first, rows `pitch` bytes apart.
+// Decoded rows lent for a moment: straight RGBA, rows `pitch` bytes apart, `height` of them from the
+// picture's row `top` on, of a picture `pictureHeight` rows high.
 struct RgbaRows {
     int width = 0;
     int height = 0;
     int pitch = 0;
     const std::uint8_t* pixels = nullptr;
+    int top = 0;
+    int pictureHeight = 0;
 };
 
 // PNG files in and out through SDL_image, always as straight RGBA. A file that holds WebP whatever its name,
@@ -29,8 +32,9 @@ class PngFile {
 public:
     // Any image SDL_image reads; nullopt with the reason in `error`.
     static std::optional<RgbaImage> read(const std::string& path, std::string& error);
-    // As read, but lends the decoded rows to `use` instead of copying them out: a picture turned into
-    // another form at once is never held twice. False (the reason in `error`) when it cannot be read.
+    // As read, but lends the decoded rows to `use` instead of copying them out, in strips from the top down
+    // (a PNG in one): a picture turned into another form at once is never held whole beside the decoder's
+    // own. False (the reason in `error`) when it cannot be read, which may be after some strips were lent.
     // SDL keeps an error message per thread, and frees it only for threads it started itself: a worker
     // that decoded a broken file calls this before it ends.
     static void forgetThreadErrors();

@@ -60,19 +60,48 @@ void TextureMemory::decodeInBackground() {
     }
     decoding_ = std::async(std::launch::async,
                            [path = owner_.path(), width = owner_.width(), height = owner_.height()] {
-                               std::string error;
-                               Decoded out;
-                               PngFile::readRows(path, error, [&](const RgbaRows& rows) {
-                                   if (rows.width == width && rows.height == height) {
-                                       out.opacity = opacityMask(rows.pixels, rows.pitch, width, height);
-                                       out.runs = TextureRuns::pack(rows.pixels, width, height, rows.pitch);
-                                       // Counted from the worker on, as any picture in memory.
-                                       PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
-                                   }
-                               });
-                               PngFile::forgetThreadErrors();
-                               return out;
+                               return decodeAhead(path, width, height);
                            });
+}
+
+// The rows come a strip at a time, each packed on its own as it comes; a picture whose rows are not the
+// size it was read with, or whose file broke off, is left undecoded.
+TextureMemory::Decoded TextureMemory::decodeAhead(const std::string& path, int width, int height) {
+    std::string error;
+    std::vector<std::uint64_t> opacity;
+    std::vector<std::vector<std::uint32_t>> strips;
+    int rowsPacked = 0;
+    bool read = PngFile::readRows(path, error, [&](const RgbaRows& rows) {
+        if (rows.width != width || rows.pictureHeight != height || rows.top != rowsPacked) {
+            return;
+        }
+        if (opacity.empty()) {
+            opacity.assign(static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(height),
+                           0);
+        }
+        maskRows(rows.pixels, rows.pitch, width, rows.height,
+                 opacity.data() + static_cast<std::size_t>(rows.top) * wordsPerRow(width));
+        strips.push_back(TextureRuns::pack(rows.pixels, width, rows.height, rows.pitch));
+        rowsPacked += rows.height;
+    });
+    PngFile::forgetThreadErrors();
+    Decoded out;
+    if (!read || rowsPacked != height) {
+        return out;
+    }
+    std::size_t words = 0;
+    for (const auto& strip : strips) {
+        words += strip.size();
+    }
+    out.runs.reserve(words);
+    for (auto& strip : strips) {
+        out.runs.insert(out.runs.end(), strip.begin(), strip.end());
+        std::vector<std::uint32_t>().swap(strip);
+    }
+    out.opacity = std::move(opacity);
+    // Counted from the worker on, as any picture in memory.
+    PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
+    return out;
 }
 
 bool TextureMemory::isDecodeFinished() const {
@@ -197,13 +226,11 @@ void TextureMemory::writePixels(std::uint8_t* target, int pitch, PixelOrder orde
     }
 }
 
-std::vector<std::uint64_t> TextureMemory::opacityMask(const std::uint8_t* rgba, int pitch, int width,
-                                                      int height) {
+void TextureMemory::maskRows(const std::uint8_t* rgba, int pitch, int width, int rows, std::uint64_t* mask) {
     int words = wordsPerRow(width);
-    std::vector<std::uint64_t> mask(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
-    for (int row = 0; row < height; ++row) {
+    for (int row = 0; row < rows; ++row) {
         const std::uint8_t* pixel = rgba + static_cast<std::ptrdiff_t>(pitch) * row;
-        std::uint64_t* bits = mask.data() + static_cast<std::size_t>(row) * words;
+        std::uint64_t* bits = mask + static_cast<std::size_t>(row) * words;
         for (int word = 0; word * BitsPerWord < width; ++word) {
             int count = std::min(BitsPerWord, width - word * BitsPerWord);
             std::uint64_t set = 0;
@@ -213,14 +240,15 @@ std::vector<std::uint64_t> TextureMemory::opacityMask(const std::uint8_t* rgba, 
             bits[word] = set;
         }
     }
-    return mask;
 }
 
 void TextureMemory::makeOpacityMask() const {
     if (!opacity_.empty() || pixels_.empty()) {
         return;
     }
-    opacity_ = opacityMask(pixels_.data(), owner_.width() * 4, owner_.width(), owner_.height());
+    opacity_.assign(
+        static_cast<std::size_t>(wordsPerRow(owner_.width())) * static_cast<std::size_t>(owner_.height()), 0);
+    maskRows(pixels_.data(), owner_.width() * 4, owner_.width(), owner_.height(), opacity_.data());
     PictureMemory::add(opacity_.size() * sizeof(std::uint64_t));
 }
 

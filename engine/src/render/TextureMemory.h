@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -48,7 +49,9 @@ private:
         std::vector<std::uint32_t> runs;
         std::vector<std::uint64_t> opacity;
     };
-    static std::vector<std::uint64_t> opacityMask(const std::uint8_t* rgba, int pitch, int width, int height);
+    static Decoded decodeAhead(const std::string& path, int width, int height);
+    // One bit per pixel of `rows` rows, written at `mask`.
+    static void maskRows(const std::uint8_t* rgba, int pitch, int width, int rows, std::uint64_t* mask);
     void finishBackgroundDecoding() const;
     void unpackRuns() const;
     void makeOpacityMask() const;

@@ -21,7 +21,9 @@ public:
     // The canvas size the header declares, without decoding; nullopt when it is no WebP this build reads.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> sizeIn(const std::uint8_t* header,
                                                                          std::size_t size);
-    // As PngFile::readRows. The size is checked against the limit before the pixels are allocated.
+    // As PngFile::read and PngFile::readRows. The size is checked against the limit before the pixels are
+    // allocated.
+    static std::optional<RgbaImage> read(const std::string& path, std::string& error);
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
 };

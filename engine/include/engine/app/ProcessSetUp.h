@@ -6,7 +6,7 @@ namespace engine {
 // first.
 class ProcessSetUp {
 public:
-    // Large picture buffers are mapped on their own, so that their pages go back whole when they are freed.
+    // One heap for every thread, so that what a picture decoded on a worker frees is reused by the next.
     static void atProgramStart();
 };
 
