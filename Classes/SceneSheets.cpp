@@ -1,0 +1,48 @@
+#include "SceneSheets.h"
+
+#include "LevelRegistry.h"
+#include "engine/platform/ResourcePaths.h"
+#include "engine/platform/UsableCores.h"
+#include "engine/render/TextureCache.h"
+
+namespace {
+
+constexpr const char* CommonSheet = "UIResoure2.png";
+
+} // namespace
+
+void SceneSheets::prefetchFirst(const std::string& resourceDir, int startLevel) {
+    engine::ResourcePaths resources(resourceDir);
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    // The level's own sheet first: it is the larger share of a level's first frame.
+    if (startLevel >= 0) {
+        if (const char* sheet = LevelRegistry::sheetOf(startLevel)) {
+            cache.decodeForLaunch(std::string(sheet) + ".png", resources);
+        }
+    } else {
+        cache.decodeForLaunch("main_title.png", resources);
+    }
+    cache.decodeForLaunch(CommonSheet, resources);
+}
+
+void SceneSheets::prefetchLevelSelection() {
+    engine::TextureCache::shared().prefetch("level_scene.png");
+    engine::TextureCache::shared().prefetch("level_image.png");
+}
+
+void SceneSheets::prefetchAbout() {
+    engine::TextureCache::shared().prefetch("aboutscene.png");
+}
+
+void SceneSheets::prefetchFromStartScreen() {
+    if (engine::UsableCores::count() < 2) {
+        return;
+    }
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    for (const char* file : {"level_scene.png", "level_image.png", "aboutscene.png"}) {
+        // A screen just left keeps what its pictures still hold.
+        if (!cache.wasDrawn(file)) {
+            cache.prefetch(file);
+        }
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The pictures a screen draws in its first frame, decoded ahead on worker threads wherever the next screen
+// is known before it is built: at launch, before the window, audio and settings are opened; on the start
+// screen, for the screens its buttons lead to.
+class SceneSheets {
+public:
+    // The first scene's (the start screen, or the level the game starts on), from the resources in
+    // resourceDir: the director has none yet.
+    static void prefetchFirst(const std::string& resourceDir, int startLevel);
+    static void prefetchLevelSelection();
+    static void prefetchAbout();
+    // Both, on a guess, while the start screen shows: only with a core to spare, as a worker sharing the
+    // frames' core would make the screen the player does pick wait for the one they do not.
+    static void prefetchFromStartScreen();
+};
