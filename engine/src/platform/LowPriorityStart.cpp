@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #endif
@@ -19,13 +20,26 @@ void LowPriorityStart::run(const std::function<void()>& start) {
     // batch thread, a worker never takes the core from a thread it is started by or wakes up beside; the
     // nice value leaves it a tenth of a core the frames keep busy, and all of one they leave free.
     std::atomic<bool> done{false};
-    std::thread starter([&start, &done] {
-        sched_param normal{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), Lower);
+    bool failed = false;
+    std::thread starter;
+    try {
+        starter = std::thread([&start, &done, &failed] {
+            sched_param normal{};
+            pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), Lower);
+            try {
+                start();
+            } catch (const std::system_error&) {
+                // Nor one for the worker: the caller tries again at its own standing.
+                failed = true;
+            }
+            done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had just now: the workers start at the caller's standing.
         start();
-        done.store(true, std::memory_order_release);
-    });
+        return;
+    }
     // Waiting without sleeping: a thread woken from a sleep may find the new worker running on its core
     // for a whole slice first.
     while (!done.load(std::memory_order_acquire)) {
@@ -33,6 +47,9 @@ void LowPriorityStart::run(const std::function<void()>& start) {
     }
     // Nothing of ours is touched after the flag: the starter only has to end, and joining it would sleep.
     starter.detach();
+    if (failed) {
+        start();
+    }
 #else
     start();
 #endif

@@ -12,9 +12,9 @@
 
 namespace engine {
 
-// Textures by resource file name, loaded once.
 class LaunchDecoding;
 
+// Textures by resource file name, loaded once.
 class TextureCache {
 public:
     TextureCache();
