@@ -58,9 +58,15 @@ bool MainScene::init() {
 void MainScene::onEnter() {
     ElseScene::onEnter();
     onCreateMenu();
-    // Where its buttons lead, decoded while it shows, from its second frame on: the first is the launch's.
+    // Where its buttons lead, decoded while it shows, once it has been drawn: at launch the first tick comes
+    // in the first frame, which has the launch's own pictures to finish.
     scheduleOnce(
-        "next screens ahead", [](float) { SceneSheets::prefetchFromStartScreen(); }, 0);
+        "next screens ahead",
+        [this](float) {
+            scheduleOnce(
+                "next screens ahead", [](float) { SceneSheets::prefetchFromStartScreen(); }, 0);
+        },
+        0);
     // Coming back from the level list or the information screen must not restart the track.
     if (!Director::get()->audio().isMusicPlaying()) {
         VoiceUtil::playBackgroundMusic("entireBG.mp3", true);
