@@ -19,6 +19,7 @@
 #include "engine/ui/MenuItem.h"
 
 #include <initializer_list>
+#include <memory>
 
 using engine::Director;
 using engine::Point;
@@ -58,15 +59,14 @@ bool MainScene::init() {
 void MainScene::onEnter() {
     ElseScene::onEnter();
     onCreateMenu();
-    // Where its buttons lead, decoded while it shows, once it has been drawn: at launch the first tick comes
-    // in the first frame, which has the launch's own pictures to finish.
-    scheduleOnce(
-        "next screens ahead",
-        [this](float) {
-            scheduleOnce(
-                "next screens ahead", [](float) { SceneSheets::prefetchFromStartScreen(); }, 0);
-        },
-        0);
+    // Where its buttons lead, decoded while it shows.
+    // The scheduler calls a copy of the callback: the guesses are shared by every copy.
+    auto guesses = std::make_shared<SceneSheets::StartScreenGuesses>();
+    schedule("next screens ahead", [this, guesses](float) {
+        if (!guesses->next()) {
+            unschedule("next screens ahead");
+        }
+    });
     // Coming back from the level list or the information screen must not restart the track.
     if (!Director::get()->audio().isMusicPlaying()) {
         VoiceUtil::playBackgroundMusic("entireBG.mp3", true);

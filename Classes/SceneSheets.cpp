@@ -34,15 +34,31 @@ void SceneSheets::prefetchAbout() {
     engine::TextureCache::shared().prefetch("aboutscene.png");
 }
 
-void SceneSheets::prefetchFromStartScreen() {
+bool SceneSheets::StartScreenGuesses::next() {
+    constexpr const char* Guesses[] = {"level_scene.png", "level_image.png", "aboutscene.png"};
+    constexpr std::size_t Count = sizeof Guesses / sizeof Guesses[0];
     if (engine::UsableCores::count() < 2) {
-        return;
+        return false;
+    }
+    // At launch the first tick comes in the first frame, which has the launch's own pictures to finish.
+    if (!drawn_) {
+        drawn_ = true;
+        return true;
     }
     engine::TextureCache& cache = engine::TextureCache::shared();
-    for (const char* file : {"level_scene.png", "level_image.png", "aboutscene.png"}) {
-        // A screen just left keeps what its pictures still hold.
-        if (!cache.wasDrawn(file)) {
-            cache.prefetch(file);
+    if (started_ > 0) {
+        engine::Texture* last = cache.isAheadFile(Guesses[started_ - 1]);
+        if (last && !last->isDecodeFinished()) {
+            return true;
         }
     }
+    while (started_ < Count) {
+        const char* file = Guesses[started_++];
+        // A screen just left keeps what its pictures still hold.
+        if (!cache.wasDrawn(file)) {
+            cache.prefetchOnGuess(file);
+            return started_ < Count;
+        }
+    }
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The pictures a screen draws in its first frame, decoded ahead on worker threads wherever the next screen
@@ -12,7 +13,17 @@ public:
     static void prefetchFirst(const std::string& resourceDir, int startLevel);
     static void prefetchLevelSelection();
     static void prefetchAbout();
-    // Both, on a guess, while the start screen shows: only with a core to spare, as a worker sharing the
-    // frames' core would make the screen the player does pick wait for the one they do not.
-    static void prefetchFromStartScreen();
+
+    // Where the start screen's buttons lead, decoded on a guess while it shows, one picture at a time so
+    // that a single worker has the spare core; only with a core to spare, as a worker sharing the frames'
+    // core would make the screen the player does pick wait for the one they do not.
+    class StartScreenGuesses {
+    public:
+        // Called each frame the start screen shows; false once nothing is left to start.
+        bool next();
+
+    private:
+        std::size_t started_ = 0;
+        bool drawn_ = false;
+    };
 };

@@ -73,15 +73,30 @@ std::vector<TextureCache::Ahead>::iterator TextureCache::findAhead(const std::st
 }
 
 void TextureCache::prefetch(const std::string& file) {
-    if (findAhead(file) != ahead_.end()) {
-        return; // on its way
+    startAhead(file, false);
+}
+
+void TextureCache::prefetchOnGuess(const std::string& file) {
+    startAhead(file, true);
+}
+
+void TextureCache::startAhead(const std::string& file, bool guessed) {
+    if (auto early = findAhead(file); early != ahead_.end()) {
+        // On its way; a guess that came true is the next scene's now.
+        if (!guessed && early->guessed) {
+            Ahead known = std::move(*early);
+            known.guessed = false;
+            ahead_.erase(early);
+            ahead_.push_back(std::move(known));
+        }
+        return;
     }
     // A picture loaded already (the level just left) is kept as it is, copy and all.
     Texture* texture = get(file);
     if (!texture) {
         return;
     }
-    keepAhead(file, texture);
+    keepAhead(file, texture, guessed);
     textures_.erase(file);
 }
 
@@ -91,10 +106,10 @@ void TextureCache::decodeForLaunch(const std::string& file, const ResourcePaths&
     }
 }
 
-void TextureCache::keepAhead(const std::string& file, Texture* texture) {
+void TextureCache::keepAhead(const std::string& file, Texture* texture, bool guessed) {
     // A screen that may come next: its decoding never slows the frames of the one shown.
     LowPriorityStart::run([texture] { texture->decodeInBackground(); });
-    ahead_.push_back({file, texture});
+    ahead_.push_back({file, texture, guessed});
     if (ahead_.size() > MostAhead) {
         ahead_.erase(ahead_.begin());
     }
@@ -103,6 +118,17 @@ void TextureCache::keepAhead(const std::string& file, Texture* texture) {
 bool TextureCache::wasDrawn(const std::string& file) const {
     auto found = textures_.find(file);
     return found != textures_.end() && found->second->memory().uploaded != nullptr;
+}
+
+Texture* TextureCache::isAheadFile(const std::string& file) {
+    auto early = findAhead(file);
+    return early == ahead_.end() ? nullptr : early->texture.get();
+}
+
+Texture* TextureCache::ahead() const {
+    auto known =
+        std::find_if(ahead_.rbegin(), ahead_.rend(), [](const Ahead& early) { return !early.guessed; });
+    return known == ahead_.rend() ? nullptr : known->texture.get();
 }
 
 bool TextureCache::isAhead(const Texture* texture) const {
