@@ -5,16 +5,12 @@
 #include "engine/platform/UsableCores.h"
 #include "engine/render/TextureCache.h"
 
-namespace {
-
-constexpr const char* CommonSheet = "UIResoure2.png";
-
-} // namespace
-
 void SceneSheets::prefetchFirst(const std::string& resourceDir, int startLevel) {
     engine::ResourcePaths resources(resourceDir);
     engine::TextureCache& cache = engine::TextureCache::shared();
-    // The level's own sheet first: it is the larger share of a level's first frame.
+    // The level's own sheet, the larger share of its first frame, decodes beside the common sheet, which
+    // the first draw decodes as it copies it part by part: handed over whole, its parts were later copied
+    // from memory the first frames had not touched yet, and frames drawing new parts took twice as long.
     if (startLevel >= 0) {
         if (const char* sheet = LevelRegistry::sheetOf(startLevel)) {
             cache.decodeForLaunch(std::string(sheet) + ".png", resources);
@@ -22,7 +18,6 @@ void SceneSheets::prefetchFirst(const std::string& resourceDir, int startLevel) 
     } else {
         cache.decodeForLaunch("main_title.png", resources);
     }
-    cache.decodeForLaunch(CommonSheet, resources);
 }
 
 void SceneSheets::prefetchLevelSelection() {

@@ -8,8 +8,8 @@
 // screen, for the screens its buttons lead to.
 class SceneSheets {
 public:
-    // The first scene's (the start screen, or the level the game starts on), from the resources in
-    // resourceDir: the director has none yet.
+    // The first scene's own picture (the start screen's title, or the sheet of the level the game starts
+    // on), from the resources in resourceDir: the director has none yet.
     static void prefetchFirst(const std::string& resourceDir, int startLevel);
     static void prefetchLevelSelection();
     static void prefetchAbout();
