@@ -6,6 +6,7 @@
 #include "IdleMotion.h"
 #include "JniUtil.h"
 #include "LevelSelectorScene.h"
+#include "SceneSheets.h"
 #include "SurfaceLayer.h"
 #include "VoiceUtil.h"
 #include "engine/app/Director.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/MenuItem.h"
 
 #include <initializer_list>
+#include <memory>
 
 using engine::Director;
 using engine::Point;
@@ -57,6 +59,14 @@ bool MainScene::init() {
 void MainScene::onEnter() {
     ElseScene::onEnter();
     onCreateMenu();
+    // Where its buttons lead, decoded while it shows.
+    // The scheduler calls a copy of the callback: the guesses are shared by every copy.
+    auto guesses = std::make_shared<SceneSheets::StartScreenGuesses>();
+    schedule("next screens ahead", [this, guesses](float) {
+        if (!guesses->next()) {
+            unschedule("next screens ahead");
+        }
+    });
     // Coming back from the level list or the information screen must not restart the track.
     if (!Director::get()->audio().isMusicPlaying()) {
         VoiceUtil::playBackgroundMusic("entireBG.mp3", true);
@@ -109,10 +119,12 @@ void MainScene::addMenu() {
                                            [this](engine::Node* sender) { menuChapterCallback(sender); });
     play->setPosition(win.width / 2, win.height / 2 - 30);
     IdleMotion::pulse(play);
+    play->setOnPress(SceneSheets::prefetchLevelSelection);
     auto* information =
         engine::ImageItem::create("information-1.png", "information-2.png",
                                   [this](engine::Node* sender) { menuInformationCallback(sender); });
     information->setPosition(win.width - 165, 50);
+    information->setOnPress(SceneSheets::prefetchAbout);
     auto* feedback = engine::ImageItem::create(
         "feedback-1.png", "feedback-2.png", [this](engine::Node* sender) { menuFeedbackCallback(sender); });
     feedback->setPosition(win.width - 270, 50);

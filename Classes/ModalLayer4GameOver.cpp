@@ -1,6 +1,7 @@
 #include "ModalLayer4GameOver.h"
 
 #include "GameScene.h"
+#include "SceneSheets.h"
 #include "Utils.h"
 #include "VoiceUtil.h"
 #include "engine/actions/Forever.h"
@@ -52,6 +53,7 @@ void ModalLayer4GameOver::onCreateMenu() {
         engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
                                   [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
     list->setPosition(m + engine::Point(-45, -70));
+    list->setOnPress(SceneSheets::prefetchLevelSelection);
     auto* replay = engine::ImageItem::create("restart-1.png", "restart-2.png",
                                              [this](engine::Node* sender) { restart(sender); });
     replay->setPosition(m + engine::Point(95, -70));

@@ -2,6 +2,7 @@
 
 #include "GameConfig.h"
 #include "GameScene.h"
+#include "SceneSheets.h"
 #include "Utils.h"
 #include "VoiceUtil.h"
 #include "engine/actions/Ease.h"
@@ -58,6 +59,7 @@ void ModalLayer4GameWin::onCreateMenu() {
         engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
                                   [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
     list->setPosition(m + engine::Point(-10, -70));
+    list->setOnPress(SceneSheets::prefetchLevelSelection);
     auto* replay =
         engine::ImageItem::create("restart-1.png", "restart-2.png", [this](engine::Node*) { restart(); });
     replay->setPosition(m + engine::Point(120, -70));

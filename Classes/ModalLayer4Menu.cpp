@@ -2,6 +2,7 @@
 
 #include "GameConfig.h"
 #include "GameScene.h"
+#include "SceneSheets.h"
 #include "VoiceUtil.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -29,6 +30,7 @@ void ModalLayer4Menu::onCreateMenu() {
         engine::ImageItem::create("pause-list-1.png", "pause-list-2.png",
                                   [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
     list->setPosition(m);
+    list->setOnPress(SceneSheets::prefetchLevelSelection);
     auto* back = engine::ImageItem::create("back-1.png", "back-2.png",
                                            [this](engine::Node* sender) { cancelCallback(sender); });
     back->setPosition(70, 50);

@@ -41,6 +41,10 @@ std::string CommandLine::usage() {
            "  --resources DIR        where the built resources are (default: the installed ones, or\n"
            "                         the build's own folder)\n"
            "  --demo                 show the engine's demo scene\n"
+           "  --gpu                  draw with SDL's accelerated renderer (GL) rather than the\n"
+           "                         engine's software one\n"
+           "  --frames N             end after presenting N frames in the window, writing\n"
+           "                         \"frame K presented\" to standard output after each\n"
            "  --headless             play a script without a window, at full speed; with:\n"
            "    --script FILE|-      the script (standard input when - or none)\n"
            "    --surface WxH        the surface in pixels (default 1340x640)\n"
@@ -67,6 +71,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             headless = true;
         } else if (option == "--share-succeeds") {
             shareSucceeds = true;
+        } else if (option == "--gpu") {
+            gpu = true;
         } else if (option == "--demo") {
             demo = true;
         } else if (option == "--script") {
@@ -103,6 +109,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
         } else if (option == "--level") {
             if (!value(text) || !parseNumber(text, level)) {
                 error = "--level wants a whole number";
+                return false;
+            }
+        } else if (option == "--frames") {
+            if (!value(text) || !parseNumber(text, frames) || frames < 1) {
+                error = "--frames wants a whole number of at least 1";
                 return false;
             }
         } else if (option == "--offer-wall") {

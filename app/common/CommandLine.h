@@ -25,6 +25,11 @@ struct CommandLine {
     bool shareSucceeds = false;
     std::optional<engine::Language::Code> language;
     bool demo = false;
+    // The desktop game ends after presenting this many frames, telling each on standard output: what a
+    // launch benchmark waits for. 0: it runs until closed.
+    int frames = 0;
+    // The desktop game draws with SDL's accelerated renderer instead of the engine's software one.
+    bool gpu = false;
     std::string resourceDir;
     bool help = false;
     // Every frame drawn off-screen, not only screenshots: no option sets it, programs that run the

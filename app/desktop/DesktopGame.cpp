@@ -2,12 +2,14 @@
 
 #include "GameApplication.h"
 #include "HostCalls.h"
+#include "SceneSheets.h"
 #include "common/DeviceKeys.h"
 #include "common/GameSession.h"
 #include "common/KeyboardTilt.h"
 #include "common/SystemLocale.h"
 #include "demo/DemoScene.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/WindowCanvas.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioFactory.h"
@@ -17,11 +19,11 @@
 #include "engine/platform/SdlMessageBox.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/FrameCache.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 
 using engine::Director;
 
@@ -72,9 +74,21 @@ SDL_Window* openWindow() {
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
+// Told once the canvas has put the frame in the window. True once the last frame asked for is out.
+bool tellPresented(int frame, int last) {
+    std::printf("frame %d presented\n", frame);
+    std::fflush(stdout);
+    return frame >= last;
+}
+
 } // namespace
 
 int DesktopGame::run() {
+    // Decoding on workers while SDL opens the window and the audio device, and the settings are read.
+    if (!options_.demo) {
+        SceneSheets::prefetchFirst(options_.resourceDir.empty() ? WOBBLIX_RESOURCE_DIR : options_.resourceDir,
+                                   options_.level);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         engine::Log::error(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
@@ -85,8 +99,8 @@ int DesktopGame::run() {
         SDL_Quit();
         return 1;
     }
-    auto renderer = engine::SdlRenderer::createForWindow(window);
-    if (!renderer) {
+    auto canvas = WindowCanvas::open(window, options_.gpu);
+    if (!canvas) {
         // The renderer has said why; there is nothing to draw with.
         engine::Log::error("cannot draw in the window, so the game cannot start");
         SDL_DestroyWindow(window);
@@ -95,11 +109,8 @@ int DesktopGame::run() {
     }
     Director* director = Director::get();
     director->setServices(desktopServices(options_));
-    int pixelWidth = 0;
-    int pixelHeight = 0;
-    SDL_GetRendererOutputSize(renderer->sdlRenderer(), &pixelWidth, &pixelHeight);
-    director->setSurfaceSize(pixelWidth, pixelHeight);
-    director->setRenderer(renderer.get());
+    director->setSurfaceSize(canvas->pixelWidth(), canvas->pixelHeight());
+    director->setRenderer(&canvas->renderer());
 
     DesktopHost host(options_.offerWall, options_.shareSucceeds);
     if (options_.moreVersions) {
@@ -118,6 +129,7 @@ int DesktopGame::run() {
         bool mouseDown = false;
         bool inBackground = false;
         int touchId = 1;
+        int presented = 0;
         auto toDesign = [&](int x, int y) {
             int windowWidth = 1;
             int windowHeight = 1;
@@ -167,8 +179,10 @@ int DesktopGame::run() {
                             session.application().onForeground();
                         }
                     } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GetRendererOutputSize(renderer->sdlRenderer(), &pixelWidth, &pixelHeight);
-                        director->setSurfaceSize(pixelWidth, pixelHeight);
+                        if (canvas->resized()) {
+                            director->setRenderer(&canvas->renderer());
+                        }
+                        director->setSurfaceSize(canvas->pixelWidth(), canvas->pixelHeight());
                     }
                     break;
                 default:
@@ -186,11 +200,15 @@ int DesktopGame::run() {
                 director->queueAcceleration(KeyboardTilt::sample(director->totalTime()));
             }
             director->drawFrame(static_cast<float>(dt));
+            canvas->present();
+            if (options_.frames > 0 && tellPresented(++presented, options_.frames)) {
+                director->end();
+            }
             waitForNextFrame(current, director->framesRunning() ? director->frameInterval() : 1.0 / 60);
         }
     }
     director->shutdown(false);
-    renderer.reset();
+    canvas.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -3,6 +3,7 @@
 #include "GameApplication.h"
 #include "GameEvents.h"
 #include "HostCalls.h"
+#include "SceneSheets.h"
 #include "ScriptFrames.h"
 #include "ScriptLine.h"
 #include "common/GameSession.h"
@@ -63,6 +64,9 @@ double HeadlessRunner::now() const {
 }
 
 void HeadlessRunner::launch() {
+    // Decoding on workers while the data folder and its settings open.
+    SceneSheets::prefetchFirst(options_.resourceDir.empty() ? WOBBLIX_RESOURCE_DIR : options_.resourceDir,
+                               options_.level);
     engine::HeadlessDriver::Options driverOptions;
     driverOptions.dataDir = dataDir_;
     driverOptions.resourceDir = options_.resourceDir;

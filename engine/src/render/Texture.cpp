@@ -26,7 +26,7 @@ Texture* Texture::readFile(const std::string& path, std::string& error) {
     if (auto size = PngFile::readSize(path)) {
         // A damaged header may ask for gigabytes the decoder would allocate before it finds the body short.
         auto [width, height] = *size;
-        if (width == 0 || height == 0 || width > kMaxSheetPixels || height > kMaxSheetPixels) {
+        if (!isPlausibleSize(*size)) {
             error = Log::format("its header declares %ux%u pixels, beyond the %d a side a picture may have",
                                 width, height, kMaxSheetPixels);
             return nullptr;
@@ -47,6 +47,21 @@ Texture* Texture::readFile(const std::string& path, std::string& error) {
     Texture* texture = createFromPixels(image->width, image->height, std::move(image->pixels));
     if (texture) {
         texture->path_ = path;
+    }
+    return texture;
+}
+
+bool Texture::isPlausibleSize(std::pair<std::uint32_t, std::uint32_t> size) {
+    auto [width, height] = size;
+    return width != 0 && height != 0 && width <= kMaxSheetPixels && height <= kMaxSheetPixels;
+}
+
+Texture* Texture::createFromFilePixels(const std::string& path, int width, int height,
+                                       std::vector<std::uint8_t> rgba) {
+    Texture* texture = createFromPixels(width, height, std::move(rgba));
+    if (texture) {
+        texture->path_ = path;
+        texture->fromFile_ = true;
     }
     return texture;
 }

@@ -61,6 +61,7 @@ bool Menu::onTouchBegan(Touch& touch) {
     }
     tracking_ = true;
     pressed_->selected();
+    pressed_->pressStarted();
     return true;
 }
 
@@ -76,6 +77,7 @@ void Menu::onTouchMoved(Touch& touch) {
         pressed_ = under;
         if (pressed_) {
             pressed_->selected();
+            pressed_->pressStarted();
         }
     }
 }

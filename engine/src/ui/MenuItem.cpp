@@ -19,6 +19,12 @@ Rect MenuItem::rect() const {
             size.height};
 }
 
+void MenuItem::pressStarted() {
+    if (enabled_ && onPress_) {
+        onPress_();
+    }
+}
+
 void MenuItem::activate() {
     if (enabled_ && callback_) {
         // The callback may remove this item (or its whole scene): keep it alive until we return.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,12 @@ public:
     static Texture* createFromFile(const std::string& path);
     // As createFromFile, but says why it failed in `error` instead of logging.
     static Texture* readFile(const std::string& path, std::string& error);
+    // A file's pixels decoded elsewhere (on a worker at launch): the picture is as readFile's once its first
+    // use has decoded it, and lets its pixels go once copied.
+    static Texture* createFromFilePixels(const std::string& path, int width, int height,
+                                         std::vector<std::uint8_t> rgba);
+    // Whether a header's size is one a picture may have.
+    static bool isPlausibleSize(std::pair<std::uint32_t, std::uint32_t> size);
     // Straight (not premultiplied) RGBA rows, top row first.
     static Texture* createFromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;

@@ -23,12 +23,17 @@ public:
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
     virtual void activate();
+    // Told when a finger comes down on the item, frames before the release that activates it: what the
+    // item leads to (the next screen's pictures) can start getting ready.
+    void setOnPress(std::function<void()> onPress) { onPress_ = std::move(onPress); }
+    void pressStarted();
 
 protected:
     bool initItem(Callback callback);
 
 private:
     Callback callback_;
+    std::function<void()> onPress_;
     bool enabled_ = true;
     bool selected_ = false;
 };
