@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "render/FrameTurns.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ void PictureKeeping::sceneEntered(const Node* scene) {
     }
 }
 
+// A worker decoding ahead takes its next short turn.
 void PictureKeeping::frameDrawn() {
+    FrameTurns::frameDrawn();
     if (renderer_) {
         renderer_->frameDrawn();
     }

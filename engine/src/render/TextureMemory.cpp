@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PictureMemory.h"
+#include "render/FrameTurns.h"
 #include "render/PngFile.h"
 #include "render/TextureRuns.h"
 
@@ -22,6 +23,7 @@ int wordsPerRow(int width) {
 
 TextureMemory::~TextureMemory() {
     if (decoding_.valid()) {
+        turns_->hurry();
         PictureMemory::remove(decoding_.get().runs.size() * sizeof(std::uint32_t));
     }
     PictureMemory::remove(ownBytes());
@@ -58,21 +60,44 @@ void TextureMemory::decodeInBackground() {
     if (!owner_.isFromFile() || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
         return;
     }
-    decoding_ = std::async(std::launch::async,
-                           [path = owner_.path(), width = owner_.width(), height = owner_.height()] {
-                               std::string error;
-                               Decoded out;
-                               PngFile::readRows(path, error, [&](const RgbaRows& rows) {
-                                   if (rows.width == width && rows.height == height) {
-                                       out.opacity = opacityMask(rows.pixels, rows.pitch, width, height);
-                                       out.runs = TextureRuns::pack(rows.pixels, width, height, rows.pitch);
-                                       // Counted from the worker on, as any picture in memory.
-                                       PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
-                                   }
-                               });
-                               PngFile::forgetThreadErrors();
-                               return out;
-                           });
+    turns_ = FrameTurns::newWorker();
+    decoding_ = std::async(std::launch::async, [path = owner_.path(), width = owner_.width(),
+                                                height = owner_.height(), turns = turns_] {
+        Decoded out = decodeInTurns(path, width, height, *turns);
+        PngFile::forgetThreadErrors();
+        return out;
+    });
+}
+
+// Packed a few rows at a time as the bands come, between turns with the frames; counted in PictureMemory
+// once whole, as any picture in memory.
+TextureMemory::Decoded TextureMemory::decodeInTurns(const std::string& path, int width, int height,
+                                                    FrameTurns::Worker& turns) {
+    constexpr int RowsAtOnce = 16;
+    turns.pause();
+    std::string error;
+    Decoded out;
+    bool fits = true;
+    auto pack = [&](const RgbaRows& band) {
+        fits = fits && band.width == width;
+        for (int y = 0; fits && y < band.height; y += RowsAtOnce) {
+            int rows = std::min(RowsAtOnce, band.height - y);
+            const std::uint8_t* first = band.pixels + static_cast<std::ptrdiff_t>(band.pitch) * y;
+            std::vector<std::uint64_t> opacity = opacityMask(first, band.pitch, width, rows);
+            out.opacity.insert(out.opacity.end(), opacity.begin(), opacity.end());
+            std::vector<std::uint32_t> runs = TextureRuns::pack(first, width, rows, band.pitch);
+            out.runs.insert(out.runs.end(), runs.begin(), runs.end());
+            turns.pause();
+        }
+    };
+    bool read = PngFile::readBands(path, error, pack, [&turns] { turns.pause(); });
+    std::size_t wholeMask = static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(height);
+    if (!read || !fits || out.opacity.size() != wholeMask) {
+        return {};
+    }
+    out.runs.shrink_to_fit();
+    PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
+    return out;
 }
 
 bool TextureMemory::isDecodeFinished() const {
@@ -81,6 +106,7 @@ bool TextureMemory::isDecodeFinished() const {
 
 // A worker that failed leaves the picture undecoded: the next use reads it again and says why.
 void TextureMemory::finishBackgroundDecoding() const {
+    turns_->hurry();
     Decoded done = decoding_.get();
     if (done.runs.empty()) {
         return;

@@ -24,6 +24,12 @@ public:
     // As PngFile::readRows. The size is checked against the limit before the pixels are allocated.
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
+    // As readRows, a piece of the file at a time: `use` is lent each band of rows as it is decoded, top
+    // to bottom, and `between` is called after each piece. False when the file turns out damaged, though
+    // bands before the damage were lent.
+    static bool readBands(const std::string& path, std::string& error,
+                          const std::function<void(const RgbaRows&)>& use,
+                          const std::function<void()>& between);
 };
 
 } // namespace engine
