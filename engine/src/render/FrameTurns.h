@@ -9,14 +9,21 @@ namespace engine {
 
 // A worker preparing the next screen's pictures takes a short turn per frame drawn. On a single core the
 // scheduler would otherwise hand it the core for a whole tick (4 ms or more) in the middle of a frame; a
-// turn this short lets every frame keep its time, and on several cores it costs the worker nothing but
-// its pauses. While no frames are drawn (a test, a paused game) the worker goes on unhindered.
+// turn this short lets every frame keep its time. Frames paced to the display leave most of their period
+// idle: the turn then lasts until shortly before the next frame is due. While no frames are drawn (a test,
+// a paused game) the worker goes on unhindered.
 class FrameTurns {
 public:
+    using Clock = std::chrono::steady_clock;
     // Wall time a worker works per frame before it pauses for the next one.
     static constexpr std::chrono::microseconds Turn{300};
     // Longer than any frame: when no frame has been drawn for this long there is nothing to yield to.
     static constexpr std::chrono::milliseconds FramesStopped{50};
+    // From the end of one frame to the drawing of the next: at least this long, the frames are paced and
+    // leave idle time; the turn ends this much before the next frame would start drawing, which leaves
+    // room for its input and update.
+    static constexpr std::chrono::milliseconds PacedGap{8};
+    static constexpr std::chrono::milliseconds BeforeNextFrame{4};
 
     // One worker's turns; the worker and its owner both hold it. Its first turn comes with the frame after
     // the one that made it, which has its own work.
@@ -32,19 +39,25 @@ public:
     private:
         bool turnSpent() const;
         long turn_ = 0;
-        std::chrono::steady_clock::time_point turnStarted_;
+        Clock::time_point turnStarted_;
         bool hurried_ = false;
     };
     static std::shared_ptr<Worker> newWorker();
 
-    // The frame loop's thread, after each frame: every worker may take its next turn.
+    // The frame loop's thread, as a frame's drawing starts and after it: every worker may take its next turn.
+    static void frameStarting();
     static void frameDrawn();
 
 private:
     static std::mutex lock_;
     static std::condition_variable turnGiven_;
     static long frames_;
-    static std::chrono::steady_clock::time_point lastFrame_;
+    static bool drawing_;
+    static Clock::time_point lastFrame_;
+    // Between the last frame drawn and the drawing of the one after.
+    static Clock::duration gap_;
+    // Until when the frame loop is expected to stay idle, judged from the last gap between frames.
+    static Clock::time_point idleUntil_;
 };
 
 } // namespace engine
