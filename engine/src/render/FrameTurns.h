@@ -16,7 +16,7 @@ class FrameTurns {
 public:
     using Clock = std::chrono::steady_clock;
     // Wall time a worker works per frame before it pauses for the next one.
-    static constexpr std::chrono::microseconds Turn{300};
+    static constexpr std::chrono::microseconds Turn{150};
     // Longer than any frame: when no frame has been drawn for this long there is nothing to yield to.
     static constexpr std::chrono::milliseconds FramesStopped{50};
     // From the end of one frame to the drawing of the next: at least this long, the frames are paced and
