@@ -93,7 +93,9 @@ bool WebpFile::readRows(const std::string& path, std::string& error,
 }
 
 // A kilobyte of this art's lossless data decodes to some twenty rows of a sheet, a fraction of a
-// millisecond; smaller pieces cost more in the decoder's restarts than they save.
+// millisecond; smaller pieces cost more in the decoder's restarts than they save. The decoder is shown
+// more and more of the file in memory rather than given copies of its pieces, which it would gather in
+// a buffer of its own grown a few kilobytes at a time.
 bool WebpFile::readBands(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use,
                          const std::function<void()>& between) {
@@ -115,7 +117,7 @@ bool WebpFile::readBands(const std::string& path, std::string& error,
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     int told = 0;
     for (std::size_t at = 0; status == VP8_STATUS_SUSPENDED && at < bytes.size(); at += PieceBytes) {
-        status = WebPIAppend(decoder, bytes.data() + at, std::min(PieceBytes, bytes.size() - at));
+        status = WebPIUpdate(decoder, bytes.data(), std::min(at + PieceBytes, bytes.size()));
         int decoded = 0;
         if ((status == VP8_STATUS_SUSPENDED || status == VP8_STATUS_OK) &&
             WebPIDecGetRGB(decoder, &decoded, nullptr, nullptr, nullptr) && decoded > told) {
