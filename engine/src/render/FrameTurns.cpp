@@ -1,5 +1,7 @@
 #include "render/FrameTurns.h"
 
+#include <ctime>
+
 namespace engine {
 
 std::mutex FrameTurns::lock_;
@@ -7,7 +9,8 @@ std::condition_variable FrameTurns::turnGiven_;
 long FrameTurns::frames_ = 0;
 bool FrameTurns::drawing_ = false;
 FrameTurns::Clock::time_point FrameTurns::lastFrame_;
-FrameTurns::Clock::duration FrameTurns::gap_;
+FrameTurns::Clock::duration FrameTurns::lastFrameWorked_;
+FrameTurns::Clock::duration FrameTurns::idle_;
 FrameTurns::Clock::time_point FrameTurns::idleUntil_;
 
 FrameTurns::Worker::Worker() {
@@ -19,21 +22,35 @@ std::shared_ptr<FrameTurns::Worker> FrameTurns::newWorker() {
     return std::make_shared<Worker>();
 }
 
-void FrameTurns::frameStarting() {
-    std::lock_guard<std::mutex> hold(lock_);
-    drawing_ = true;
-    gap_ = Clock::now() - lastFrame_;
+FrameTurns::Clock::duration FrameTurns::threadWorked() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec worked{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &worked) == 0) {
+        return std::chrono::seconds(worked.tv_sec) + std::chrono::nanoseconds(worked.tv_nsec);
+    }
+#endif
+    return Clock::duration::zero();
 }
 
-// Frames drawn back to back leave no idle time: the gap between them is their input and update alone.
+// Frames drawn back to back leave no idle time, however long an update (a scene built on a tap) takes:
+// the thread worked all the while.
+void FrameTurns::frameStarting() {
+    Clock::duration worked = threadWorked();
+    std::lock_guard<std::mutex> hold(lock_);
+    drawing_ = true;
+    idle_ = (Clock::now() - lastFrame_) - (worked - lastFrameWorked_);
+}
+
 void FrameTurns::frameDrawn() {
+    Clock::duration worked = threadWorked();
     {
         std::lock_guard<std::mutex> hold(lock_);
         Clock::time_point now = Clock::now();
-        bool paced = gap_ >= PacedGap && gap_ < FramesStopped;
-        idleUntil_ = paced ? now + gap_ - BeforeNextFrame : now;
+        bool paced = idle_ >= PacedGap && idle_ < FramesStopped && worked > Clock::duration::zero();
+        idleUntil_ = paced ? now + idle_ - BeforeNextFrame : now;
         ++frames_;
         lastFrame_ = now;
+        lastFrameWorked_ = worked;
         drawing_ = false;
     }
     turnGiven_.notify_all();

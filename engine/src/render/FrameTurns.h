@@ -19,9 +19,9 @@ public:
     static constexpr std::chrono::microseconds Turn{150};
     // Longer than any frame: when no frame has been drawn for this long there is nothing to yield to.
     static constexpr std::chrono::milliseconds FramesStopped{50};
-    // From the end of one frame to the drawing of the next: at least this long, the frames are paced and
-    // leave idle time; the turn ends this much before the next frame would start drawing, which leaves
-    // room for its input and update.
+    // The frame loop's thread idle this long between the end of one frame and the drawing of the next (its
+    // wall time less its own working time): the frames are paced and leave idle time, and the turn ends
+    // this much before the next frame would start drawing, which leaves room for its input and update.
     static constexpr std::chrono::milliseconds PacedGap{8};
     static constexpr std::chrono::milliseconds BeforeNextFrame{4};
 
@@ -49,13 +49,16 @@ public:
     static void frameDrawn();
 
 private:
+    // The calling thread's own working time; zero where the system does not tell it.
+    static Clock::duration threadWorked();
     static std::mutex lock_;
     static std::condition_variable turnGiven_;
     static long frames_;
     static bool drawing_;
     static Clock::time_point lastFrame_;
-    // Between the last frame drawn and the drawing of the one after.
-    static Clock::duration gap_;
+    static Clock::duration lastFrameWorked_;
+    // The frame loop's thread idle between the last frame drawn and the drawing of the one after.
+    static Clock::duration idle_;
     // Until when the frame loop is expected to stay idle, judged from the last gap between frames.
     static Clock::time_point idleUntil_;
 };
