@@ -70,13 +70,19 @@ void TextureMemory::decodeInBackground() {
 }
 
 // Packed a few rows at a time as the bands come, between turns with the frames; counted in PictureMemory
-// once whole, as any picture in memory.
+// once whole, as any picture in memory. The packed rows are gathered in pieces and joined once, into a
+// block of their exact size: grown as they came, they would leave the worker's heap strewn with the
+// blocks they outgrew.
 TextureMemory::Decoded TextureMemory::decodeInTurns(const std::string& path, int width, int height,
                                                     FrameTurns::Worker& turns) {
     constexpr int RowsAtOnce = 16;
     turns.pause();
     std::string error;
     Decoded out;
+    std::size_t wholeMask = static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(height);
+    out.opacity.reserve(wholeMask);
+    std::vector<std::vector<std::uint32_t>> pieces;
+    std::size_t words = 0;
     bool fits = true;
     auto pack = [&](const RgbaRows& band) {
         fits = fits && band.width == width;
@@ -84,18 +90,21 @@ TextureMemory::Decoded TextureMemory::decodeInTurns(const std::string& path, int
             int rows = std::min(RowsAtOnce, band.height - y);
             const std::uint8_t* first = band.pixels + static_cast<std::ptrdiff_t>(band.pitch) * y;
             std::vector<std::uint64_t> opacity = opacityMask(first, band.pitch, width, rows);
+            fits = out.opacity.size() + opacity.size() <= wholeMask;
             out.opacity.insert(out.opacity.end(), opacity.begin(), opacity.end());
-            std::vector<std::uint32_t> runs = TextureRuns::pack(first, width, rows, band.pitch);
-            out.runs.insert(out.runs.end(), runs.begin(), runs.end());
+            pieces.push_back(TextureRuns::pack(first, width, rows, band.pitch));
+            words += pieces.back().size();
             turns.pause();
         }
     };
     bool read = PngFile::readBands(path, error, pack, [&turns] { turns.pause(); });
-    std::size_t wholeMask = static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(height);
     if (!read || !fits || out.opacity.size() != wholeMask) {
         return {};
     }
-    out.runs.shrink_to_fit();
+    out.runs.reserve(words);
+    for (const std::vector<std::uint32_t>& piece : pieces) {
+        out.runs.insert(out.runs.end(), piece.begin(), piece.end());
+    }
     PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
     return out;
 }
