@@ -1,5 +1,6 @@
 #include "render/FrameTurns.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace engine {
@@ -10,6 +11,7 @@ long FrameTurns::frames_ = 0;
 bool FrameTurns::drawing_ = false;
 FrameTurns::Clock::time_point FrameTurns::lastFrame_;
 FrameTurns::Clock::duration FrameTurns::lastFrameWorked_;
+FrameTurns::Clock::duration FrameTurns::turnLength_ = FrameTurns::Turn;
 FrameTurns::Clock::duration FrameTurns::idle_;
 FrameTurns::Clock::time_point FrameTurns::idleUntil_;
 
@@ -48,6 +50,8 @@ void FrameTurns::frameDrawn() {
         Clock::time_point now = Clock::now();
         bool paced = idle_ >= PacedGap && idle_ < FramesStopped && worked > Clock::duration::zero();
         idleUntil_ = paced ? now + idle_ - BeforeNextFrame : now;
+        Clock::duration frameWork = worked - lastFrameWorked_;
+        turnLength_ = std::max<Clock::duration>(Turn, FrameShare - frameWork);
         ++frames_;
         lastFrame_ = now;
         lastFrameWorked_ = worked;
@@ -58,7 +62,7 @@ void FrameTurns::frameDrawn() {
 
 bool FrameTurns::Worker::turnSpent() const {
     Clock::time_point now = Clock::now();
-    return now - turnStarted_ >= Turn && (drawing_ || now >= idleUntil_);
+    return now - turnStarted_ >= turnLength_ && (drawing_ || now >= idleUntil_);
 }
 
 void FrameTurns::Worker::pause() {

@@ -15,8 +15,11 @@ namespace engine {
 class FrameTurns {
 public:
     using Clock = std::chrono::steady_clock;
-    // Wall time a worker works per frame before it pauses for the next one.
+    // Wall time a worker works per frame before it pauses for the next one: what the last frame's own work
+    // left of FrameShare, and at least Turn. A quiet screen's frames let the worker finish within a few
+    // dozen frames, before a tap may need its picture; a busy one's lose little.
     static constexpr std::chrono::microseconds Turn{150};
+    static constexpr std::chrono::microseconds FrameShare{1000};
     // Longer than any frame: when no frame has been drawn for this long there is nothing to yield to.
     static constexpr std::chrono::milliseconds FramesStopped{50};
     // The frame loop's thread idle this long between the end of one frame and the drawing of the next (its
@@ -57,6 +60,7 @@ private:
     static bool drawing_;
     static Clock::time_point lastFrame_;
     static Clock::duration lastFrameWorked_;
+    static Clock::duration turnLength_;
     // The frame loop's thread idle between the last frame drawn and the drawing of the one after.
     static Clock::duration idle_;
     // Until when the frame loop is expected to stay idle, judged from the last gap between frames.
