@@ -19,7 +19,7 @@ public:
     // left of FrameShare, and at least Turn. A quiet screen's frames let the worker finish within a few
     // dozen frames, before a tap may need its picture; a busy one's lose little.
     static constexpr std::chrono::microseconds Turn{150};
-    static constexpr std::chrono::microseconds FrameShare{1000};
+    static constexpr std::chrono::microseconds FrameShare{600};
     // Longer than any frame: when no frame has been drawn for this long there is nothing to yield to.
     static constexpr std::chrono::milliseconds FramesStopped{50};
     // The frame loop's thread idle this long between the end of one frame and the drawing of the next (its
