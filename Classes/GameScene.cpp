@@ -70,6 +70,8 @@ bool GameScene::initWithTextureName(const char* name) {
 
 void GameScene::onEnter() {
     engine::Layer::onEnter();
+    ModalLayer4GameWin::prepareAhead();
+    ModalLayer4GameOver::prepareAhead();
     if (!texturePlistName.empty()) {
         engine::FrameCache::shared().addSheet(texturePlistName);
         Log::info(Log::format("装载：%s", texturePlistName.c_str()));
@@ -182,11 +184,8 @@ void GameScene::gameWin(engine::Node*, const char* text) {
     }
     VoiceUtil::stopBackgroundMusic(true);
     stopUpdate();
-    pGameWin = ModalLayer4GameWin::create();
+    pGameWin = ModalLayer4GameWin::create(text ? std::optional(Texts::shown(text)) : std::nullopt);
     addChild(pGameWin, DialogZ);
-    if (text) {
-        pGameWin->getMessageLabel()->setString(Texts::shown(text));
-    }
     GameEvents::dialogShown("win", pGameWin->getMessageLabel()->getString());
     decided = true;
     LevelControler* levels = LevelControler::shareControler();
@@ -204,11 +203,9 @@ void GameScene::gameOver(engine::Node*, const char* text) {
     if (pGameWin) {
         return;
     }
-    ModalLayer4GameOver* dialog = ModalLayer4GameOver::create();
+    ModalLayer4GameOver* dialog =
+        ModalLayer4GameOver::create(text ? std::optional(Texts::shown(text)) : std::nullopt);
     addChild(dialog, DialogZ);
-    if (text) {
-        dialog->getMessageLabel()->setString(Texts::shown(text));
-    }
     GameEvents::dialogShown("over", dialog->getMessageLabel()->getString());
     decided = true;
     VoiceUtil::stopBackgroundMusic(true);

@@ -9,19 +9,43 @@
 #include "engine/actions/Forever.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/app/Director.h"
+#include "engine/render/CopiesAhead.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 
-ModalLayer4GameWin* ModalLayer4GameWin::create() {
-    return engine::makeAutoreleased<ModalLayer4GameWin>();
+namespace {
+
+const char* const Panel = "bg.png";
+const char* const Caption = "text.png";
+const char* const Figure = "win-1.png";
+const std::vector<std::string> Cheering = {"win-2.png", "win-3.png", "win-4.png", "win-5.png",
+                                           "win-6.png", "win-7.png", "win-1.png"};
+const char* const ListButton = "win-lose-list-1.png";
+const char* const ReplayButton = "restart-1.png";
+const char* const NextButton = "next-1.png";
+
+} // namespace
+
+ModalLayer4GameWin* ModalLayer4GameWin::create(const std::optional<std::string>& message) {
+    return engine::makeAutoreleased<ModalLayer4GameWin>(message);
 }
 
-bool ModalLayer4GameWin::init() {
+bool ModalLayer4GameWin::init(const std::optional<std::string>& message) {
     if (!ModalLayer::init()) {
         return false;
     }
-    messageLabel = makeMessageLabel("Game win !!!");
+    messageLabel = makeMessageLabel(message ? message->c_str() : "Game win !!!");
     return true;
+}
+
+// The frames the dialog shows before a finger touches it, all at once as the level is won.
+void ModalLayer4GameWin::prepareAhead() {
+    for (const char* frame : {Panel, Caption, Figure, ListButton, ReplayButton, NextButton}) {
+        engine::CopiesAhead::ask(frame);
+    }
+    for (const std::string& frame : Cheering) {
+        engine::CopiesAhead::ask(frame);
+    }
 }
 
 GameScene* ModalLayer4GameWin::level() const {
@@ -34,36 +58,34 @@ void ModalLayer4GameWin::onCreateMenu() {
     engine::Point m = middle();
     float height = engine::Director::get()->visibleSize().height;
 
-    engine::Sprite* panel = engine::Sprite::fromFrame("bg.png");
+    engine::Sprite* panel = engine::Sprite::fromFrame(Panel);
     panel->setPosition(m);
     everyactors->addChild(panel, 1);
     everyactors->setZOrder(1);
 
     engine::Point caption = m + engine::Point(100, 70);
-    engine::Sprite* text = engine::Sprite::fromFrame("text.png");
+    engine::Sprite* text = engine::Sprite::fromFrame(Caption);
     text->setPosition(caption);
     everyactors->addChild(text, 2);
 
-    engine::Sprite* figure = engine::Sprite::fromFrame("win-1.png");
+    engine::Sprite* figure = engine::Sprite::fromFrame(Figure);
     figure->setPosition(-100, height / 2);
     everyactors->addChild(figure, 2);
     figure->run(engine::EaseBackOut::create(engine::MoveTo::create(1, m + engine::Point(-170, 0))));
-    figure->run(engine::Forever::create(Utils::createFramesAnimate(
-        1, 0.08f, 1,
-        {"win-2.png", "win-3.png", "win-4.png", "win-5.png", "win-6.png", "win-7.png", "win-1.png"})));
+    figure->run(engine::Forever::create(Utils::createFramesAnimate(Cheering, 1, 0.08f, 1)));
 
     messageLabel->setPosition(caption + engine::Point(30, 20));
     addChild(messageLabel, 3);
 
-    auto* list =
-        engine::ImageItem::create("win-lose-list-1.png", "win-lose-list-2.png",
-                                  [this](engine::Node* sender) { gotoLevelSelectSceneCallback(sender); });
+    auto* list = engine::ImageItem::create(ListButton, "win-lose-list-2.png", [this](engine::Node* sender) {
+        gotoLevelSelectSceneCallback(sender);
+    });
     list->setPosition(m + engine::Point(-10, -70));
     list->setOnPress(SceneSheets::prefetchLevelSelection);
     auto* replay =
-        engine::ImageItem::create("restart-1.png", "restart-2.png", [this](engine::Node*) { restart(); });
+        engine::ImageItem::create(ReplayButton, "restart-2.png", [this](engine::Node*) { restart(); });
     replay->setPosition(m + engine::Point(120, -70));
-    auto* next = engine::ImageItem::create("next-1.png", "next-2.png", [this](engine::Node*) { toNext(); });
+    auto* next = engine::ImageItem::create(NextButton, "next-2.png", [this](engine::Node*) { toNext(); });
     next->setPosition(m + engine::Point(245, -70));
     menu->addChild(list);
     menu->addChild(replay);

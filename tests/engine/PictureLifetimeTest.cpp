@@ -328,4 +328,61 @@ TEST_F(PictureLifetimeTest, APictureDecodedAheadGivesTheFilesPixels) {
     EXPECT_TRUE(texture->isRegionOpaque(0, 0, Side / 2, Side));
 }
 
+// Speckled enough that its lossless data runs to many pieces of the file, some pixels half clear: decoded
+// ahead, it comes in many bands of rows, each packed between the frames' turns.
+Color4 speckle(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u;
+    h ^= h >> 13;
+    if (h % 3 == 0) {
+        return Clear;
+    }
+    return Color4{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
+                  static_cast<std::uint8_t>(h >> 16), static_cast<std::uint8_t>(h % 5 == 0 ? 128 : 255)};
+}
+
+// The screen shows the middle of the tall picture, rows from bands well past the first.
+TEST_F(PictureLifetimeTest, APictureDecodedAheadInTurnsWithTheFramesIsDrawnAsOneDecodedAtItsFirstDraw) {
+    constexpr int High = 1200;
+    struct Case {
+        const char* file;
+        bool webp;
+    };
+    for (const Case& c : {Case{"ahead-png.png", false}, Case{"ahead-webp.png", true}}) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir.path() + "/" + c.file;
+        ASSERT_TRUE(c.webp ? writeWebp(path, Side, High, speckle)
+                           : rendertest::writePng(path, Side, High, speckle));
+        show(c.file);
+        Picture onUse = screen();
+        show("");
+        engine::TextureCache::shared().clear();
+        engine::TextureCache::shared().prefetch(c.file);
+        engine::Texture* ahead = engine::TextureCache::shared().ahead();
+        ASSERT_NE(ahead, nullptr);
+        // The screen before goes on being drawn, each frame giving the worker its next turn.
+        for (int frame = 0; frame < 1000000 && !ahead->isDecodeFinished(); ++frame) {
+            driver->frames(1);
+        }
+        show(c.file);
+        EXPECT_EQ(screen().rgba(), onUse.rgba());
+        show("");
+    }
+}
+
+TEST_F(PictureLifetimeTest, ACutShortWebpDecodedAheadDrawsTransparentWithOneLogLine) {
+    std::string path = dir.path() + "/picture.png";
+    ASSERT_TRUE(writeWebp(path, Side, Side, speckle));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    LogCapture log;
+    engine::TextureCache::shared().prefetch("picture.png");
+    show("picture.png");
+    show("picture.png");
+    expectProbes(screen(), {{{8, 56}, Black}, {{24, 8}, Black}, {{40, 40}, Black}}, "cut short");
+    int lines = 0;
+    for (const std::string& line : log.lines) {
+        lines += line.find("picture.png") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
 } // namespace

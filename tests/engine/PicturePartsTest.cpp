@@ -7,6 +7,8 @@
 #include "RenderFixtures.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/CopiesAhead.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/PictureMemory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
@@ -283,6 +285,19 @@ protected:
     Texture* sheet = nullptr;
 };
 
+// The first sprite of a screen whose first frame is the (opaque) badge shows its texels as the sheet has
+// them.
+void expectFirstFrameIsTheBadge(const std::vector<std::uint8_t>& screen) {
+    rendertest::Picture shown(120, 80, screen);
+    std::vector<std::uint8_t> rgba = sheetPixels();
+    for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {7, 9}, {15, 15}}) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(Badge.y + y) * SheetWidth + Badge.x + x) * 4];
+        EXPECT_EQ(rendertest::describe(shown.atPixel(22 + x, 32 + y)),
+                  rendertest::describe(Color4{p[0], p[1], p[2], 255}))
+            << "badge texel " << x << "," << y;
+    }
+}
+
 TEST_F(PartsAcrossScreens, ABackgroundGoesWithItsScreenAndAFrameDrawnLateNeedsNoFile) {
     std::size_t before = engine::PictureMemory::bytes();
     show({Background, Button});
@@ -307,14 +322,53 @@ TEST_F(PartsAcrossScreens, ABackgroundGoesWithItsScreenAndAFrameDrawnLateNeedsNo
 
     // And so does a frame no screen drew before, its pixels as the sheet has them.
     show({Badge});
-    rendertest::Picture shown(120, 80, screen());
-    std::vector<std::uint8_t> rgba = sheetPixels();
-    for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {7, 9}, {15, 15}}) {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(Badge.y + y) * SheetWidth + Badge.x + x) * 4];
-        EXPECT_EQ(rendertest::describe(shown.atPixel(22 + x, 32 + y)),
-                  rendertest::describe(Color4{p[0], p[1], p[2], 255}))
-            << "badge texel " << x << "," << y;
-    }
+    expectFirstFrameIsTheBadge(screen());
+}
+
+// A dialog's frames asked for ahead: their copies are made one a frame between the frames of the screen
+// before, each counted once, and the screen that shows them draws those copies, with the sheet's pixels.
+TEST_F(PartsAcrossScreens, FramesAskedForAheadAreCopiedOneAFrameAndDrawnFromThoseCopies) {
+    rendertest::writeText(
+        dir.path() + "/sheet.plist",
+        rendertest::sheetPlist({{"badge", "{{70,2},{16,16}}", "{0,0}", false, "{16,16}"},
+                                {"background", "{{0,0},{40,30}}", "{0,0}", false, "{40,30}"}},
+                               "sheet.png"));
+    ASSERT_TRUE(engine::FrameCache::shared().addSheet("sheet.plist"));
+    // The sheet drawn once already, as the common sheet is by every screen.
+    show({Button});
+    auto bytesOf = [&](PixelRect frame) {
+        return static_cast<std::size_t>(sheet->partArea(sheet->partHolding(frame)).area()) * 4;
+    };
+    std::size_t before = engine::PictureMemory::bytes();
+    engine::CopiesAhead::ask("badge");
+    engine::CopiesAhead::ask("background");
+    driver->frames(1);
+    EXPECT_EQ(engine::PictureMemory::bytes() - before, bytesOf(Badge));
+    driver->frames(1);
+    EXPECT_EQ(engine::PictureMemory::bytes() - before, bytesOf(Badge) + bytesOf(Background));
+    driver->frames(1);
+    std::size_t prepared = engine::PictureMemory::bytes() - before;
+    EXPECT_EQ(prepared, bytesOf(Badge) + bytesOf(Background));
+
+    // The file gone: what the screen shows comes from the copies made ahead, and none is made again.
+    std::filesystem::remove(dir.path() + "/sheet.png");
+    show({Badge, Background});
+    EXPECT_EQ(engine::PictureMemory::bytes() - before, prepared);
+    expectFirstFrameIsTheBadge(screen());
+}
+
+// Asked for by a screen that is left before its copies are made: the next screen makes none of them.
+TEST_F(PartsAcrossScreens, FramesAskedForAheadAreForgottenWhenTheScreenIsLeft) {
+    rendertest::writeText(
+        dir.path() + "/sheet.plist",
+        rendertest::sheetPlist({{"badge", "{{70,2},{16,16}}", "{0,0}", false, "{16,16}"}}, "sheet.png"));
+    ASSERT_TRUE(engine::FrameCache::shared().addSheet("sheet.plist"));
+    show({});
+    std::size_t before = engine::PictureMemory::bytes();
+    engine::CopiesAhead::ask("badge");
+    show({});
+    driver->frames(3);
+    EXPECT_EQ(engine::PictureMemory::bytes(), before);
 }
 
 } // namespace

@@ -41,13 +41,22 @@ void Label::setString(const std::string& text) {
     }
 }
 
+// Drawn when first asked for: a label made with a placeholder and given its text before it is shown (a
+// dialog's message) draws its text once.
 Texture* Label::texture() {
+    if (textureDue_) {
+        textureDue_ = false;
+        if (TTF_Font* font = FontLibrary::shared().font(fontName_, fontSize_, text_)) {
+            texture_ = TextImage::render(font, lines_, pictureSize_, hAlign_, vAlign_);
+        }
+    }
     return texture_.get();
 }
 
 // A box wraps the text to its width; a box without height grows with the text.
 void Label::layout() {
     texture_.reset();
+    textureDue_ = false;
     tinted_.reset();
     lines_.clear();
     TTF_Font* font = FontLibrary::shared().font(fontName_, fontSize_, text_);
@@ -66,9 +75,8 @@ void Label::layout() {
     Size textSize = TextImage::measure(font, lines_);
     Size size = box_.width > 0 ? Size(box_.width, box_.height > 0 ? box_.height : textSize.height) : textSize;
     setContentSize(size);
-    if (!text_.empty()) {
-        texture_ = TextImage::render(font, lines_, size, hAlign_, vAlign_);
-    }
+    pictureSize_ = size;
+    textureDue_ = !text_.empty();
 }
 
 // The colour is baked into a copy of the white text: a software renderer blits an untinted picture
@@ -79,7 +87,7 @@ Texture* Label::tintedTexture() {
         return texture_.get();
     }
     if (!tinted_ || tintedColor_ != color) {
-        std::vector<std::uint8_t> pixels = texture_->pixels();
+        std::vector<std::uint8_t> pixels = texture()->pixels();
         for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
             pixels[i] = static_cast<std::uint8_t>(pixels[i] * color.r / 255);
             pixels[i + 1] = static_cast<std::uint8_t>(pixels[i + 1] * color.g / 255);
@@ -92,7 +100,7 @@ Texture* Label::tintedTexture() {
 }
 
 void Label::draw(Renderer& renderer, const Affine& toWorld) {
-    if (!texture_) {
+    if (!texture()) {
         return;
     }
     Texture* picture = tintedTexture();

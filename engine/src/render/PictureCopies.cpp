@@ -108,6 +108,22 @@ void PictureCopies::prepare(Texture& texture) {
     copyOf(texture, 0);
 }
 
+bool PictureCopies::prepareCopy(Texture& texture, PixelRect texels) {
+    int part = texture.partHolding(texels);
+    if (!texture.parts().empty() && part == static_cast<int>(texture.parts().size())) {
+        return false;
+    }
+    bool tried = false;
+    TextureUploads::find(texture, renderer_, part, tried);
+    PixelRect area = texture.partArea(part);
+    std::size_t copyBytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
+    if (tried || area.empty() || !texture.isDecodeFinished() ||
+        PictureMemory::bytes() + copyBytes > PictureMemory::AheadBudget) {
+        return false;
+    }
+    return copyOf(texture, part) != nullptr;
+}
+
 // A picture in parts drawn from outside them is copied whole, which costs its full size in memory.
 int PictureCopies::partFor(const Texture& texture, PixelRect texels) {
     int part = texture.partHolding(texels);

@@ -44,6 +44,9 @@ public:
     // Makes the copy of the picture decoded ahead, if it fits within PictureMemory::AheadBudget beside the
     // pictures in memory; otherwise the first frame that draws it makes it.
     void prepare(Texture& texture);
+    // Makes the copy of the part holding the texels, if it fits within the budget and none was tried; a
+    // picture in parts whose parts do not hold the texels is left to its first draw. True when it made one.
+    bool prepareCopy(Texture& texture, PixelRect texels);
 
 private:
     static void fill(SDL_Texture* copy, std::uint32_t format, const Texture& texture, PixelRect area);

@@ -95,6 +95,16 @@ bool PngFile::readRows(const std::string& path, std::string& error,
     return true;
 }
 
+bool PngFile::readBands(const std::string& path, std::string& error,
+                        const std::function<void(const RgbaRows&)>& use,
+                        const std::function<void()>& between) {
+    std::vector<std::uint8_t> header = startOf(path);
+    if (WebpFile::holds(header.data(), header.size())) {
+        return WebpFile::readBands(path, error, use, between);
+    }
+    return readRows(path, error, use);
+}
+
 std::optional<RgbaImage> PngFile::read(const std::string& path, std::string& error) {
     if (std::vector<std::uint8_t> header = startOf(path); WebpFile::holds(header.data(), header.size())) {
         return WebpFile::read(path, error);

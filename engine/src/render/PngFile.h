@@ -40,6 +40,12 @@ public:
     static void forgetThreadErrors();
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
+    // As readRows in bands of rows, `between` called between pieces of the work, for a worker that takes
+    // turns with the frames (see WebpFile::readBands); a PNG is one band. False when it cannot be read, even
+    // after bands were lent.
+    static bool readBands(const std::string& path, std::string& error,
+                          const std::function<void(const RgbaRows&)>& use,
+                          const std::function<void()>& between);
     // The size a PNG or WebP file's header declares, without decoding it, however absurd; nullopt when it is
     // neither.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> readSize(const std::string& path);

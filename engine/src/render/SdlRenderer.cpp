@@ -173,6 +173,10 @@ void SdlRenderer::frameDrawn() {
     }
 }
 
+bool SdlRenderer::prepareCopy(Texture& texture, PixelRect texels) {
+    return copies_->prepareCopy(texture, texels);
+}
+
 void SdlRenderer::beginFrame() {
     geometryCalls_ = 0;
     blitCalls_ = 0;

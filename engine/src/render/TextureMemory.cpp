@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PictureMemory.h"
+#include "render/FrameTurns.h"
 #include "render/PngFile.h"
 #include "render/TextureRuns.h"
 
@@ -22,6 +23,7 @@ int wordsPerRow(int width) {
 
 TextureMemory::~TextureMemory() {
     if (decoding_.valid()) {
+        turns_->hurry();
         PictureMemory::remove(decoding_.get().runs.size() * sizeof(std::uint32_t));
     }
     PictureMemory::remove(ownBytes());
@@ -58,48 +60,57 @@ void TextureMemory::decodeInBackground() {
     if (!owner_.isFromFile() || decoded_ || decoding_.valid() || !runs_.empty() || uploaded) {
         return;
     }
-    decoding_ = std::async(std::launch::async,
-                           [path = owner_.path(), width = owner_.width(), height = owner_.height()] {
-                               return decodeAhead(path, width, height);
-                           });
+    turns_ = FrameTurns::newWorker();
+    decoding_ = std::async(std::launch::async, [path = owner_.path(), width = owner_.width(),
+                                                height = owner_.height(), turns = turns_] {
+        Decoded out = decodeInTurns(path, width, height, *turns);
+        PngFile::forgetThreadErrors();
+        return out;
+    });
 }
 
-// The rows come a strip at a time, each packed on its own as it comes; a picture whose rows are not the
-// size it was read with, or whose file broke off, is left undecoded.
-TextureMemory::Decoded TextureMemory::decodeAhead(const std::string& path, int width, int height) {
+// Packed a few rows at a time as the bands come, between turns with the frames; counted in PictureMemory
+// once whole, as any picture in memory. The packed rows are gathered in pieces and joined once, into a
+// block of their exact size: grown as they came, they would leave the worker's heap strewn with the
+// blocks they outgrew.
+TextureMemory::Decoded TextureMemory::decodeInTurns(const std::string& path, int width, int height,
+                                                    FrameTurns::Worker& turns) {
+    constexpr int RowsAtOnce = 16;
+    turns.pause();
     std::string error;
-    std::vector<std::uint64_t> opacity;
-    std::vector<std::vector<std::uint32_t>> strips;
-    int rowsPacked = 0;
-    bool read = PngFile::readRows(path, error, [&](const RgbaRows& rows) {
-        if (rows.width != width || rows.pictureHeight != height || rows.top != rowsPacked) {
-            return;
-        }
-        if (opacity.empty()) {
-            opacity.assign(static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(height),
-                           0);
-        }
-        maskRows(rows.pixels, rows.pitch, width, rows.height,
-                 opacity.data() + static_cast<std::size_t>(rows.top) * wordsPerRow(width));
-        strips.push_back(TextureRuns::pack(rows.pixels, width, rows.height, rows.pitch));
-        rowsPacked += rows.height;
-    });
-    PngFile::forgetThreadErrors();
     Decoded out;
-    if (!read || rowsPacked != height) {
-        return out;
-    }
+    std::size_t wholeMask = static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(height);
+    out.opacity.reserve(wholeMask);
+    std::vector<std::vector<std::uint32_t>> pieces;
     std::size_t words = 0;
-    for (const auto& strip : strips) {
-        words += strip.size();
+    bool fits = true;
+    auto pack = [&](const RgbaRows& band) {
+        fits = fits && band.width == width;
+        for (int y = 0; fits && y < band.height; y += RowsAtOnce) {
+            int rows = std::min(RowsAtOnce, band.height - y);
+            const std::uint8_t* first = band.pixels + static_cast<std::ptrdiff_t>(band.pitch) * y;
+            std::size_t at = out.opacity.size();
+            std::size_t adding =
+                static_cast<std::size_t>(wordsPerRow(width)) * static_cast<std::size_t>(rows);
+            fits = at + adding <= wholeMask;
+            if (!fits) {
+                break;
+            }
+            out.opacity.resize(at + adding);
+            maskRows(first, band.pitch, width, rows, out.opacity.data() + at);
+            pieces.push_back(TextureRuns::pack(first, width, rows, band.pitch));
+            words += pieces.back().size();
+            turns.pause();
+        }
+    };
+    bool read = PngFile::readBands(path, error, pack, [&turns] { turns.pause(); });
+    if (!read || !fits || out.opacity.size() != wholeMask) {
+        return {};
     }
     out.runs.reserve(words);
-    for (auto& strip : strips) {
-        out.runs.insert(out.runs.end(), strip.begin(), strip.end());
-        std::vector<std::uint32_t>().swap(strip);
+    for (const std::vector<std::uint32_t>& piece : pieces) {
+        out.runs.insert(out.runs.end(), piece.begin(), piece.end());
     }
-    out.opacity = std::move(opacity);
-    // Counted from the worker on, as any picture in memory.
     PictureMemory::add(out.runs.size() * sizeof(std::uint32_t));
     return out;
 }
@@ -110,6 +121,7 @@ bool TextureMemory::isDecodeFinished() const {
 
 // A worker that failed leaves the picture undecoded: the next use reads it again and says why.
 void TextureMemory::finishBackgroundDecoding() const {
+    turns_->hurry();
     Decoded done = decoding_.get();
     if (done.runs.empty()) {
         return;

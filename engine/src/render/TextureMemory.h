@@ -2,6 +2,7 @@
 
 #include "engine/render/PixelRect.h"
 #include "engine/render/Texture.h"
+#include "render/FrameTurns.h"
 #include "render/TextureUpload.h"
 
 #include <array>
@@ -15,9 +16,9 @@
 namespace engine {
 
 // What one texture holds in memory, each byte counted in PictureMemory: its pixels decoded whole; or, decoded
-// ahead on a worker, packed in runs of equal pixels (see TextureRuns); or, once a renderer copied them, only
-// which of them are opaque and, per part, the part's pixels packed; and the renderers' copies. For the render
-// code only: the rest of the engine sees a Texture's pixels and sizes.
+// ahead on a worker taking turns with the frames, packed in runs of equal pixels (see TextureRuns); or, once
+// a renderer copied them, only which of them are opaque and, per part, the part's pixels packed; and the
+// renderers' copies. For the render code only: the rest of the engine sees a Texture's pixels and sizes.
 class TextureMemory {
 public:
     explicit TextureMemory(const Texture& owner) : owner_(owner) {}
@@ -49,7 +50,7 @@ private:
         std::vector<std::uint32_t> runs;
         std::vector<std::uint64_t> opacity;
     };
-    static Decoded decodeAhead(const std::string& path, int width, int height);
+    static Decoded decodeInTurns(const std::string& path, int width, int height, FrameTurns::Worker& turns);
     // One bit per pixel of `rows` rows, written at `mask`.
     static void maskRows(const std::uint8_t* rgba, int pitch, int width, int rows, std::uint64_t* mask);
     void finishBackgroundDecoding() const;
@@ -66,6 +67,8 @@ private:
     // One bit per pixel, rows of whole 64-bit words: set where alpha is 255. Made when pixels are released.
     mutable std::vector<std::uint64_t> opacity_;
     mutable std::future<Decoded> decoding_;
+    // The worker's turns with the frames; hurried once something waits for it.
+    std::shared_ptr<FrameTurns::Worker> turns_;
     // The pixels decoded ahead, packed; empty once unpacked or uploaded.
     mutable std::vector<std::uint32_t> runs_;
     // Per part, its pixels packed once the picture lets its own go.

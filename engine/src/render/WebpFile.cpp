@@ -162,6 +162,48 @@ private:
 constexpr std::size_t StepsPerFile = 32;
 constexpr std::size_t SmallestStep = 4096;
 
+// Lossless WebP keeps the whole picture decoded inside libwebp until its last row: the rows it hands on
+// are lent as they come and let go, instead of being gathered into a second whole picture. The decoder is
+// shown more and more of the file in memory rather than given copies of its pieces, which it would gather in
+// a buffer of its own grown a few kilobytes at a time.
+bool decodeInSteps(const Encoded& encoded, std::size_t step, const std::function<void(const RgbaRows&)>& use,
+                   const std::function<void()>* between, std::string& error) {
+    const int pitch = encoded.width * 4;
+    LentRows rows(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(encoded.height));
+    WebPIDecoder* decoder = WebPINewRGB(MODE_RGBA, rows.data(), rows.size(), pitch);
+    if (!decoder) {
+        error = Damaged;
+        return false;
+    }
+    const std::vector<std::uint8_t>& bytes = encoded.bytes;
+    VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    int lent = 0;
+    for (std::size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < bytes.size();) {
+        fed = std::min(bytes.size(), fed + step);
+        status = WebPIUpdate(decoder, bytes.data(), fed);
+        int done = 0;
+        if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) {
+            break;
+        }
+        WebPIDecGetRGB(decoder, &done, nullptr, nullptr, nullptr);
+        if (done > lent) {
+            const std::size_t start = static_cast<std::size_t>(lent) * static_cast<std::size_t>(pitch);
+            use(RgbaRows{encoded.width, done - lent, pitch, rows.data() + start, lent, encoded.height});
+            lent = done;
+            rows.giveBackBelow(static_cast<std::size_t>(lent) * static_cast<std::size_t>(pitch));
+        }
+        if (between) {
+            (*between)();
+        }
+    }
+    WebPIDelete(decoder);
+    if (status != VP8_STATUS_OK || lent != encoded.height) {
+        error = Damaged;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> WebpFile::sizeIn(const std::uint8_t* header,
@@ -190,46 +232,22 @@ std::optional<RgbaImage> WebpFile::read(const std::string& path, std::string& er
     return image;
 }
 
-// Lossless WebP keeps the whole picture decoded inside libwebp until its last row: the rows it hands on
-// are lent as they come and let go, instead of being gathered into a second whole picture.
 bool WebpFile::readRows(const std::string& path, std::string& error,
                         const std::function<void(const RgbaRows&)>& use) {
     std::optional<Encoded> encoded = readEncoded(path, error);
-    if (!encoded) {
-        return false;
-    }
-    const int pitch = encoded->width * 4;
-    LentRows rows(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(encoded->height));
-    WebPIDecoder* decoder = WebPINewRGB(MODE_RGBA, rows.data(), rows.size(), pitch);
-    if (!decoder) {
-        error = Damaged;
-        return false;
-    }
-    const std::vector<std::uint8_t>& bytes = encoded->bytes;
-    const std::size_t step = std::max(SmallestStep, bytes.size() / StepsPerFile);
-    VP8StatusCode status = VP8_STATUS_SUSPENDED;
-    int lent = 0;
-    for (std::size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < bytes.size();) {
-        fed = std::min(bytes.size(), fed + step);
-        status = WebPIUpdate(decoder, bytes.data(), fed);
-        int done = 0;
-        if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) {
-            break;
-        }
-        WebPIDecGetRGB(decoder, &done, nullptr, nullptr, nullptr);
-        if (done > lent) {
-            const std::size_t start = static_cast<std::size_t>(lent) * static_cast<std::size_t>(pitch);
-            use(RgbaRows{encoded->width, done - lent, pitch, rows.data() + start, lent, encoded->height});
-            lent = done;
-            rows.giveBackBelow(static_cast<std::size_t>(lent) * static_cast<std::size_t>(pitch));
-        }
-    }
-    WebPIDelete(decoder);
-    if (status != VP8_STATUS_OK || lent != encoded->height) {
-        error = Damaged;
-        return false;
-    }
-    return true;
+    return encoded && decodeInSteps(*encoded, std::max(SmallestStep, encoded->bytes.size() / StepsPerFile),
+                                    use, nullptr, error);
+}
+
+// A kilobyte of this art's lossless data decodes to some twenty rows of a sheet, a fraction of a
+// millisecond, the most a worker sharing the frames' core may take at a time; smaller pieces cost more in
+// the decoder's restarts than they save.
+bool WebpFile::readBands(const std::string& path, std::string& error,
+                         const std::function<void(const RgbaRows&)>& use,
+                         const std::function<void()>& between) {
+    constexpr std::size_t PieceBytes = 1024;
+    std::optional<Encoded> encoded = readEncoded(path, error);
+    return encoded && decodeInSteps(*encoded, PieceBytes, use, &between, error);
 }
 
 #else
@@ -245,6 +263,12 @@ std::optional<RgbaImage> WebpFile::read(const std::string&, std::string& error) 
 }
 
 bool WebpFile::readRows(const std::string&, std::string& error, const std::function<void(const RgbaRows&)>&) {
+    error = "this build reads no WebP pictures";
+    return false;
+}
+
+bool WebpFile::readBands(const std::string&, std::string& error, const std::function<void(const RgbaRows&)>&,
+                         const std::function<void()>&) {
     error = "this build reads no WebP pictures";
     return false;
 }

@@ -26,6 +26,12 @@ public:
     static std::optional<RgbaImage> read(const std::string& path, std::string& error);
     static bool readRows(const std::string& path, std::string& error,
                          const std::function<void(const RgbaRows&)>& use);
+    // As readRows, a piece of the file at a time: `use` is lent each band of rows as it is decoded, top
+    // to bottom, and `between` is called after each piece. False when the file turns out damaged, though
+    // bands before the damage were lent.
+    static bool readBands(const std::string& path, std::string& error,
+                          const std::function<void(const RgbaRows&)>& use,
+                          const std::function<void()>& between);
 };
 
 } // namespace engine

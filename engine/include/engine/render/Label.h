@@ -49,6 +49,9 @@ private:
     Texture* tintedTexture();
 
     RefPtr<Texture> texture_;
+    // The text is laid out but its picture not drawn yet.
+    bool textureDue_ = false;
+    Size pictureSize_;
     RefPtr<Texture> tinted_;
     Color3 tintedColor_;
     std::vector<std::string> lines_;

@@ -8,7 +8,8 @@ class Renderer;
 
 // The picture-memory policy across scene changes, as one hook for the frame loop: the texture cache keeps
 // the pictures the left scene let go for the entering one and frees the rest a frame later; then the
-// renderer frees its copies of them, and makes the copy of the picture decoded ahead between frames.
+// renderer frees its copies of them, and makes the copy of the picture decoded ahead between frames, and
+// the copies a screen asked for ahead (CopiesAhead), one a frame.
 class PictureKeeping : public SceneChangeHook {
 public:
     // The renderer whose copies follow the cache; none by default.
@@ -21,6 +22,7 @@ public:
 
 private:
     Renderer* renderer_ = nullptr;
+    bool sceneEnteredThisFrame_ = false;
 };
 
 } // namespace engine

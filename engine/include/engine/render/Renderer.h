@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/render/PixelRect.h"
 #include "engine/scene/SceneChangeHook.h"
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
     // Clip rectangles in surface pixels; nested clips intersect.
     virtual void pushClip(Rect pixels) = 0;
     virtual void popClip() = 0;
+    // Makes now, between frames, the copy that will hold these texels of the picture, if it fits within
+    // PictureMemory::AheadBudget; false when none was made (there is one already, or no room).
+    virtual bool prepareCopy(Texture&, PixelRect) { return false; }
 };
 
 } // namespace engine

@@ -57,6 +57,7 @@ public:
     // Makes the copy of the picture the texture cache decoded ahead, if it fits within
     // PictureMemory::AheadBudget beside the pictures in memory; otherwise the first frame that draws it does.
     void frameDrawn() override;
+    bool prepareCopy(Texture& texture, PixelRect texels) override;
 
     // Output size in pixels.
     int width() const;
