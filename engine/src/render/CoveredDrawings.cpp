@@ -81,42 +81,32 @@ struct CoveredDrawings::Search {
     // own width; otherwise the other way round.
     PixelRect shrunk(PixelRect cover, PixelRect rect, bool columnsFirst) const {
         int left = cover.x, top = cover.y, right = cover.right(), bottom = cover.bottom();
-        auto columns = [&](int from, int to) {
-            for (bool moved = true; moved && left < right;) {
+        // Moves the low and high edges along one axis off every uncuttable drawing that spans from..to on
+        // the other: `along` and `across` give a drawing's extent on each.
+        auto moveEdges = [&](int& low, int& high, auto along, auto across, int from, int to) {
+            for (bool moved = true; moved && low < high;) {
                 moved = false;
                 for (const Rect& r : uncuttable) {
-                    if (!spans(r.minY(), r.maxY(), from, to)) {
+                    auto [acrossMin, acrossMax] = across(r);
+                    if (!spans(acrossMin, acrossMax, from, to)) {
                         continue;
                     }
-                    if (between(r.minX(), r.maxX(), left)) {
-                        left = static_cast<int>(std::ceil(r.maxX()));
+                    auto [alongMin, alongMax] = along(r);
+                    if (between(alongMin, alongMax, low)) {
+                        low = static_cast<int>(std::ceil(alongMax));
                         moved = true;
                     }
-                    if (between(r.minX(), r.maxX(), right)) {
-                        right = static_cast<int>(std::floor(r.minX()));
+                    if (between(alongMin, alongMax, high)) {
+                        high = static_cast<int>(std::floor(alongMin));
                         moved = true;
                     }
                 }
             }
         };
-        auto rows = [&](int from, int to) {
-            for (bool moved = true; moved && top < bottom;) {
-                moved = false;
-                for (const Rect& r : uncuttable) {
-                    if (!spans(r.minX(), r.maxX(), from, to)) {
-                        continue;
-                    }
-                    if (between(r.minY(), r.maxY(), top)) {
-                        top = static_cast<int>(std::ceil(r.maxY()));
-                        moved = true;
-                    }
-                    if (between(r.minY(), r.maxY(), bottom)) {
-                        bottom = static_cast<int>(std::floor(r.minY()));
-                        moved = true;
-                    }
-                }
-            }
-        };
+        auto xs = [](const Rect& r) { return std::make_pair(r.minX(), r.maxX()); };
+        auto ys = [](const Rect& r) { return std::make_pair(r.minY(), r.maxY()); };
+        auto columns = [&](int from, int to) { moveEdges(left, right, xs, ys, from, to); };
+        auto rows = [&](int from, int to) { moveEdges(top, bottom, ys, xs, from, to); };
         if (columnsFirst) {
             columns(rect.y, rect.bottom());
             rows(left, right);
