@@ -199,10 +199,12 @@ TEST_F(GameConfigTest, TheSettingsTheHostCallsOfOneFrameChangeAreSavedInOneCommi
     launch();
     int coinsOnDiskDuringTheFrame = -1;
     engine::Director* director = engine::Director::get();
-    director->queueTask([] { HostCalls::domoUpdateScore(30); });
-    director->queueTask([] { HostCalls::shareSuccess(0); });
-    director->queueTask([] { HostCalls::setIsMute4Effect(1); });
+    // One task, so that a slow machine cannot spend the frame's budget for waiting calls before the last of
+    // them and leave it for the next frame.
     director->queueTask([&] {
+        HostCalls::domoUpdateScore(30);
+        HostCalls::shareSuccess(0);
+        HostCalls::setIsMute4Effect(1);
         engine::SettingsStore reader;
         reader.open(driver->dataDir());
         coinsOnDiskDuringTheFrame = reader.getInt("key_score", -1);
