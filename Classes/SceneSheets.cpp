@@ -32,7 +32,9 @@ void SceneSheets::prefetchAbout() {
 bool SceneSheets::StartScreenGuesses::next() {
     constexpr const char* Guesses[] = {"level_scene.png", "level_image.png", "aboutscene.png"};
     constexpr std::size_t Count = sizeof Guesses / sizeof Guesses[0];
-    if (engine::UsableCores::count() < 2) {
+    // Asked of the system once: the guesses tick every frame until they are all started.
+    static const int cores = engine::UsableCores::count();
+    if (cores < 2) {
         return false;
     }
     // At launch the first tick comes in the first frame, which has the launch's own pictures to finish.
